@@ -1,0 +1,84 @@
+// Game states and the state stack. A state is held through reference-counted
+// handles (Gamestate); the stack holds one reference per entry and the main
+// loop holds its own reference while it runs one of a state's operations, so a
+// state may pop itself and stay valid until that operation returns.
+#pragma once
+
+#include "engine/Events.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Zeni {
+
+class Gamestate_Base;
+using Gamestate = std::shared_ptr<Gamestate_Base>;
+
+class Gamestate_Base {
+public:
+  Gamestate_Base() = default;
+  Gamestate_Base(const Gamestate_Base &) = delete;
+  Gamestate_Base &operator=(const Gamestate_Base &) = delete;
+
+  virtual ~Gamestate_Base();
+
+  // Event dispatch: raises Quit_Event itself on key-down F4 with Alt (before
+  // the key handler), then hands the event to the matching handler.
+  virtual void on_event(const Event &event);
+  // Per-frame logic; does nothing by default.
+  virtual void perform_logic();
+  // Drawing; does nothing by default.
+  virtual void render();
+  // By default, Escape pressed pops the top state.
+  virtual void on_key(const Key_Event &event);
+  virtual void on_mouse_motion(const Mouse_Motion_Event &event);
+  virtual void on_mouse_button(const Mouse_Button_Event &event);
+  virtual void on_joy_axis(int which, int axis, int value);
+  virtual void on_joy_ball(int which, int ball, int xrel, int yrel);
+  virtual void on_joy_hat(int which, int hat, int value);
+  virtual void on_joy_button(int which, int button, bool pressed);
+  // The window's close request; raises Quit_Event by default.
+  virtual void on_quit();
+  virtual void on_system_wm_event();
+  virtual void on_active(bool gained);
+  virtual void on_video_resize(int width, int height);
+  virtual void on_video_expose();
+  virtual void on_user_event(int code);
+
+  // The line the harness prints for --trace on push and pop, for example
+  // "TitleState" or "PlayState 1 420". Asked at the moment of the push or pop.
+  virtual std::string trace_label() const;
+};
+
+// The engine's first state. The engine declares it; the game supplies its
+// constructor, destructor and logic step (the bootstrap).
+class Gamestate_One : public Gamestate_Base {
+public:
+  explicit Gamestate_One(const std::vector<std::string> &args = {});
+  ~Gamestate_One() override;
+  void perform_logic() override;
+  std::string trace_label() const override { return "Gamestate_One"; }
+};
+
+// Owns the state stack and the argument list.
+class Game {
+public:
+  void push_state(Gamestate state);
+  // Returns the popped handle; throws Zero_Gamestate on an empty stack.
+  Gamestate pop_state();
+  Gamestate top_state() const; // null when empty
+  std::size_t size() const { return stack_.size(); }
+  bool empty() const { return stack_.empty(); }
+  // Releases every state, top first, without trace lines.
+  void clear();
+
+  std::vector<std::string> args;
+
+private:
+  std::vector<Gamestate> stack_;
+};
+
+Game &get_Game();
+
+} // namespace Zeni

@@ -1,0 +1,81 @@
+// Drawing. Every primitive goes through SDL_RenderGeometry. A 2D view maps a
+// world rectangle onto a pixel viewport; set_2d() with no arguments maps
+// window pixels onto the whole window. Angles are radians, counter-clockwise
+// as seen on screen.
+#pragma once
+
+#include "engine/Color.h"
+#include "engine/Coordinate.h"
+#include "engine/Quadrilateral.h"
+#include "engine/Vertex_Buffer.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Zeni {
+
+// What the headless back end records when record_draws is on, so tests can
+// check what a render step drew.
+struct Draw_Record {
+  std::string texture;
+  Point2f upper_left;
+  Point2f lower_right;
+  float angle = 0.0f;
+  Point2f rotation_point;
+  float scale = 1.0f;
+  bool flipped = false;
+  Color color;
+};
+
+struct Text_Record {
+  std::string font;
+  std::string text;
+  Point2f position;
+  Color color;
+  int justify = 0; // 0 left, 1 centre, 2 right
+};
+
+class Video {
+public:
+  virtual ~Video();
+
+  void set_title(const std::string &title);
+  const std::string &get_title() const { return title_; }
+
+  // The window's resolution in pixels.
+  Point2i get_render_target_size() const;
+
+  // Map the world rectangle view.first..view.second onto the pixel viewport.
+  void set_2d(const std::pair<Point2f, Point2f> &view, const std::pair<Point2i, Point2i> &viewport);
+  // Map window pixels onto the whole window.
+  void set_2d();
+
+  // Draw a named texture over the rectangle upper_left..lower_right (in the
+  // current view), turned by angle counter-clockwise on screen about
+  // rotation_point, scaled about it by scale, mirrored left-to-right when
+  // flipped, tinted by color.
+  void render_image(const std::string &texture, const Point2f &upper_left, const Point2f &lower_right,
+                    float angle, float scale, const Point2f &rotation_point, bool flipped,
+                    const Color &color);
+
+  // Draw one textured quadrilateral (wrapping textures are tiled).
+  void render(const Quadrilateral<Vertex2f_Texture> &quad);
+  // Draw an untextured, filled rectangle in the current view.
+  void render_rectangle(const Point2f &upper_left, const Point2f &lower_right, const Color &color);
+
+  std::unique_ptr<Vertex_Buffer> create_Vertex_Buffer();
+
+  // Headless draw recording for tests.
+  bool record_draws = false;
+  std::vector<Draw_Record> draws;
+  std::vector<Text_Record> texts;
+
+protected:
+  std::string title_;
+};
+
+Video &get_Video();
+
+} // namespace Zeni
