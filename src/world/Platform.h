@@ -1,0 +1,25 @@
+// Solid, immovable level geometry (pixels, y down): the level's platforms,
+// walls and ground, and the editor's platforms and hit-test probe. Mass 0, so
+// no collision response ever moves it. An empty texture name is invisible.
+#pragma once
+
+#include "world/GameObject.h"
+
+#include <string>
+
+class Platform : public GameObject {
+public:
+  // The corner where the current drag began; one drag at a time.
+  static Vector2 dragAnchor;
+
+  Platform(const Vector2 &position, const Vector2 &size, const std::string &textureName);
+  // Same centre, size and first texture only: unrotated, white, at rest.
+  Platform(const Platform &source);
+  // A drag start: size (0, 0) at position, which becomes dragAnchor.
+  Platform(const Vector2 &position, const std::string &textureName);
+
+  Platform &operator=(const Platform &) = delete;
+
+  // Becomes the axis-aligned rectangle spanned by dragAnchor and point.
+  void stretchTo(const Vector2 &point);
+};
