@@ -6,6 +6,7 @@
 
 #include "engine/Events.h"
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,8 @@ public:
   void clear();
 
   std::vector<std::string> args;
+  // Where push/pop trace lines go (--trace); none when null.
+  std::ostream *trace_out = nullptr;
 
 private:
   std::vector<Gamestate> stack_;

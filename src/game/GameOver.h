@@ -1,0 +1,20 @@
+// The game-over screen: one full-window picture (the defeat, level-complete or
+// victory texture, by name). Return removes it and uncovers the state below.
+// Owned by the state stack; window pixels, y down.
+#pragma once
+
+#include "engine/Gamestate.h"
+
+#include <string>
+
+class GameOver : public Zeni::Gamestate_Base {
+public:
+  explicit GameOver(std::string textureName);
+  ~GameOver() override;
+
+  void render() override;
+  void on_key(const Zeni::Key_Event &event) override;
+  std::string trace_label() const override { return "GameOver " + textureName; }
+
+  std::string textureName;
+};
