@@ -1,0 +1,28 @@
+#include "world/Platform.h"
+
+#include <cmath>
+
+Vector2 Platform::dragAnchor;
+
+Platform::Platform(const Vector2 &position_, const Vector2 &size_, const std::string &textureName)
+    : GameObject(position_, size_) {
+  textureNames.push_back(textureName);
+  layerColors.push_back(Zeni::Color());
+  mass = 0.0f;
+  inertia = 0.0f;
+}
+
+Platform::Platform(const Platform &source)
+    : Platform(source.position, source.size,
+               source.textureNames.empty() ? std::string() : source.textureNames.front()) {}
+
+Platform::Platform(const Vector2 &position_, const std::string &textureName)
+    : Platform(position_, Vector2(0.0f, 0.0f), textureName) {
+  dragAnchor = position_;
+}
+
+void Platform::stretchTo(const Vector2 &point) {
+  position = (dragAnchor + point) / 2.0f;
+  size = Vector2(std::fabs(dragAnchor.x - point.x), std::fabs(dragAnchor.y - point.y));
+  shape = ConvexPolygon::fromCorners(position - size / 2.0f, position + size / 2.0f);
+}
