@@ -88,5 +88,9 @@ protected:
   Player() = default;
 
 private:
-  void leapStep();
+  // One frame of the leap onto target; possesses it on arrival.
+  void leapStep(Player &target);
+  // A leap step ran last frame, so a target that has since vanished or died
+  // ends the leap in the air instead of handing the frame to the controls.
+  bool leapUnderway_ = false;
 };
