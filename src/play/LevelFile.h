@@ -1,0 +1,50 @@
+// The level file: whitespace-separated tokens holding the level name, the
+// player's start and the object records, ended by "End". Positions are
+// centres and sizes full width and height, in world pixels (y down). One
+// reader and one writer, shared by the play state and the editor.
+#pragma once
+
+#include "world/Vector2.h"
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Platform;
+class Player;
+class HealthPack;
+
+// One object record: keyword "Platform", "Civilian", "Enemy", "Boss" or
+// "HealthPack". size and texture are meaningful for "Platform" only.
+struct LevelRecord {
+  std::string keyword;
+  Vector2 position;
+  Vector2 size;
+  std::string texture;
+};
+
+// playerStart is (0, 0) when nothing could be read for it.
+struct LevelData {
+  std::string name;
+  Vector2 playerStart;
+  std::vector<LevelRecord> records;
+};
+
+// Never throws; a file that cannot be opened gives an empty LevelData.
+LevelData readLevelFile(const std::string &path);
+// Reading stops at the first unknown keyword or unreadable value (the records
+// before stay, the one being read is dropped), at the end of the stream, and
+// at "End", after which nothing is looked at.
+LevelData readLevel(std::istream &in);
+
+// Writes the level in the layout the reader expects; numbers in the stream's
+// default float notation (6 significant digits); no line break after "End".
+// Characters of a kind without a keyword are left out.
+void writeLevel(std::ostream &out, const std::string &levelName, Vector2 playerPosition,
+                const std::vector<std::unique_ptr<Platform>> &platforms,
+                const std::vector<std::unique_ptr<Player>> &characters,
+                const std::vector<std::unique_ptr<HealthPack>> &healthPacks);
+
+// "levels/Level" + levelNumber + ".txt".
+std::string levelFileName(int levelNumber);
