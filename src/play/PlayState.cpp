@@ -1,0 +1,530 @@
+#include "play/PlayState.h"
+
+#include "characters/Boss.h"
+#include "characters/Civilian.h"
+#include "characters/Enemy.h"
+#include "engine/Color.h"
+#include "engine/Databases.h"
+#include "engine/Quadrilateral.h"
+#include "engine/Timer.h"
+#include "engine/Video.h"
+#include "game/GameOver.h"
+#include "play/LevelFile.h"
+#include "world/BloodEffect.h"
+#include "world/Collision.h"
+#include "world/ExplosionEffect.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::optional<std::uint64_t> PlayState::previousFrameTime;
+
+namespace {
+
+using Zeni::Point2f;
+using Zeni::Quadrilateral;
+using Zeni::Vertex2f_Texture;
+
+// Level files are edited by hand too. Far-out or non-finite numbers would
+// overflow the world extents; sane levels lie well inside these bounds.
+constexpr float coordinateLimit = 1.0e6f;
+
+float saneCoordinate(float v) {
+  if (std::isnan(v)) return 0.0f;
+  return std::clamp(v, -coordinateLimit, coordinateLimit);
+}
+
+// A negative size is the same rectangle drawn the other way round.
+float saneSize(float v) {
+  if (std::isnan(v)) return 0.0f;
+  return std::min(std::fabs(v), coordinateLimit);
+}
+
+Vector2 sanePosition(const Vector2 &v) {
+  return Vector2(saneCoordinate(v.x), saneCoordinate(v.y));
+}
+
+struct Extents {
+  float left = 0.0f;
+  float right = 0.0f;
+  float top = 0.0f;
+  float bottom = 0.0f;
+
+  // The shape's vertices 0..3 are its top-left, top-right, bottom-right and
+  // bottom-left corners.
+  explicit Extents(const ConvexPolygon &shape) {
+    if (shape.vertices.size() < 4) return;
+    left = shape.vertices[0].x;
+    right = shape.vertices[1].x;
+    top = shape.vertices[0].y;
+    bottom = shape.vertices[2].y;
+  }
+  void include(const ConvexPolygon &shape) {
+    if (shape.vertices.size() < 4) return;
+    if (shape.vertices[0].x < left) left = shape.vertices[0].x;
+    if (shape.vertices[1].x > right) right = shape.vertices[1].x;
+    if (shape.vertices[0].y < top) top = shape.vertices[0].y;
+    if (shape.vertices[2].y > bottom) bottom = shape.vertices[2].y;
+  }
+};
+
+std::unique_ptr<Quadrilateral<Vertex2f_Texture>>
+texturedQuad(const std::string &texture, const Vertex2f_Texture &a, const Vertex2f_Texture &b,
+             const Vertex2f_Texture &c, const Vertex2f_Texture &d) {
+  auto quad = std::make_unique<Quadrilateral<Vertex2f_Texture>>(a, b, c, d);
+  quad->set_Material(Zeni::Material(texture, Zeni::Color(1.0f, 1.0f, 1.0f, 1.0f)));
+  return quad;
+}
+
+Vertex2f_Texture vertex(float x, float y, float u, float v) {
+  return Vertex2f_Texture(Point2f(x, y), Point2f(u, v));
+}
+
+const char *projectileSound(int kind) {
+  switch (kind) {
+  case 1:
+    return "Laser";
+  case 2:
+    return "Throw";
+  case 3:
+    return "Missile";
+  default:
+    return "UziFire";
+  }
+}
+
+} // namespace
+
+PlayState::PlayState(int levelNumber_, int score_) : levelNumber(levelNumber_), score(score_) {
+  const LevelData level = readLevelFile(levelFileName(levelNumber));
+  levelName = level.name;
+  player = std::make_unique<Player>(sanePosition(level.playerStart));
+  for (const LevelRecord &record : level.records) {
+    const Vector2 position = sanePosition(record.position);
+    if (record.keyword == "Platform") {
+      platforms.push_back(std::make_unique<Platform>(
+          position, Vector2(saneSize(record.size.x), saneSize(record.size.y)), record.texture));
+    } else if (record.keyword == "Civilian") {
+      characters.push_back(std::make_unique<Civilian>(position));
+    } else if (record.keyword == "Enemy") {
+      characters.push_back(std::make_unique<Enemy>(position));
+    } else if (record.keyword == "Boss") {
+      characters.push_back(std::make_unique<Boss>(position));
+    } else if (record.keyword == "HealthPack") {
+      healthPacks.push_back(std::make_unique<HealthPack>(position));
+    }
+  }
+
+  for (int i = 0; i < soundPoolSize; ++i) idleSounds.push_back(std::make_unique<Zeni::Sound_Source>());
+
+  Extents extents(player->body->shape);
+  for (const auto &platform : platforms) extents.include(platform->shape);
+  for (const auto &character : characters) extents.include(character->body->shape);
+  float left = extents.left - 50.0f;
+  float right = extents.right + 50.0f;
+  const float top = extents.top - 600.0f;
+  const float bottom = extents.bottom;
+
+  bandHeight = 600.0f - 600.0f / 12.0f;
+
+  platforms.push_back(
+      std::make_unique<Platform>(Vector2(left - 50.0f, 0.0f), Vector2(100.0f, 120000.0f), ""));
+  platforms.push_back(
+      std::make_unique<Platform>(Vector2(right + 50.0f, 0.0f), Vector2(100.0f, 120000.0f), ""));
+
+  left -= 800.0f;
+  right += 800.0f;
+  platforms.push_back(std::make_unique<Platform>(Vector2((left + right) / 2.0f, bottom + 50.0f),
+                                                 Vector2(right - left, 100.0f), "Ground"));
+
+  backdrop = Zeni::get_Video().create_Vertex_Buffer();
+  const float h = (right - left) / (2.0f * 800.0f);
+  const float nearHeight = 2.0f * bandHeight;
+  const float nearTop = bottom - nearHeight;
+  const float v = ((bottom - top) - nearHeight) / bandHeight;
+  backdrop->give_Quadrilateral(texturedQuad("Background2", vertex(left, top, 0.0f, 0.01f),
+                                            vertex(left, nearTop, 0.0f, v), vertex(right, nearTop, h, v),
+                                            vertex(right, top, h, 0.01f)));
+  backdrop->give_Quadrilateral(texturedQuad("Background1", vertex(left, nearTop, 0.0f, 0.01f),
+                                            vertex(left, bottom, 0.0f, 1.0f), vertex(right, bottom, h, 1.0f),
+                                            vertex(right, nearTop, h, 0.01f)));
+
+  cameraTopLimit = bottom + 50.0f - 600.0f;
+  cameraTop = cameraTopLimit;
+
+  for (const auto &platform : platforms) {
+    if (platform->textureNames.empty() || platform->textureNames[0].empty()) continue;
+    if (platform->shape.vertices.size() < 4) continue;
+    const auto &corners = platform->shape.vertices;
+    backdrop->give_Quadrilateral(texturedQuad(
+        platform->textureNames[0], vertex(corners[0].x, corners[0].y, 0.01f, 0.01f),
+        vertex(corners[1].x, corners[1].y, 1.0f, 0.01f), vertex(corners[2].x, corners[2].y, 1.0f, 1.0f),
+        vertex(corners[3].x, corners[3].y, 0.01f, 1.0f)));
+  }
+}
+
+PlayState::~PlayState() {
+  platforms.clear();
+  characters.clear();
+  projectiles.clear();
+  effects.clear();
+  healthPacks.clear();
+  playingSounds.clear();
+  idleSounds.clear();
+  player.reset();
+  backdrop.reset();
+}
+
+std::string PlayState::trace_label() const {
+  return "PlayState " + std::to_string(levelNumber) + " " + std::to_string(score);
+}
+
+void PlayState::on_key(const Zeni::Key_Event &event) {
+  const bool down = event.pressed;
+  switch (event.sym) {
+  case Zeni::Key::Escape:
+    Zeni::get_Game().pop_state();
+    break;
+  case Zeni::Key::Space:
+    player->controls[Player::Jump] = down;
+    break;
+  case Zeni::Key::A:
+    player->controls[Player::Left] = down;
+    break;
+  case Zeni::Key::D:
+    player->controls[Player::Right] = down;
+    break;
+  case Zeni::Key::J:
+    player->controls[Player::Fire] = down;
+    break;
+  case Zeni::Key::K:
+    player->controls[Player::Latch] = down;
+    break;
+  case Zeni::Key::P:
+    if (down) paused = !paused;
+    break;
+  case Zeni::Key::S:
+    player->controls[Player::Down] = down;
+    break;
+  case Zeni::Key::W:
+    player->controls[Player::Up] = down;
+    break;
+  default:
+    break;
+  }
+}
+
+void PlayState::perform_logic() {
+  const std::uint64_t now = Zeni::get_Timer().get_time_ms();
+  if (!previousFrameTime) previousFrameTime = now;
+  // A clock that starts again (a new engine in the same run) gives no time.
+  const std::uint64_t elapsedMs = now >= *previousFrameTime ? now - *previousFrameTime : 0;
+  float dt = static_cast<float>(elapsedMs) * 0.001f;
+  previousFrameTime = now;
+  if (dt > largestFrameTime) dt = largestFrameTime;
+  runFrame(dt);
+}
+
+void PlayState::runFrame(float dt) {
+  recycleSounds();
+  if (paused) return;
+
+  elapsedTime += dt;
+
+  if (player->hurtTimer < 3.0f) player->hurtTimer += dt;
+  for (const auto &character : characters)
+    if (character->hurtTimer < 3.0f) character->hurtTimer += dt;
+
+  if (player->humanBody) {
+    const int hostHealth = player->body->health;
+    const int slugHealth = player->storedBody ? player->storedBody->health : 0;
+    if (hostHealth + slugHealth <= 0) {
+      defeat();
+      return;
+    }
+    if (hostHealth <= 0) releaseHost(*player);
+  } else if (player->body->health <= 0) {
+    defeat();
+    return;
+  }
+
+  for (const auto &platform : platforms) platform->update(dt);
+
+  player->update(dt);
+
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    Player &character = *characters[i];
+    if (character.body->health > 0) {
+      character.behave(platforms, characters, *player, dt);
+      attackStep(character);
+    }
+    character.update(dt);
+  }
+
+  for (const auto &projectile : projectiles) projectile->update(dt);
+
+  for (std::size_t i = 0; i < effects.size();) {
+    effects[i]->update(dt);
+    if (effects[i]->isFinished())
+      effects.erase(effects.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      ++i;
+  }
+
+  for (const auto &platform : platforms) {
+    for (const auto &character : characters)
+      if (character->active) character->landOn(*platform, dt);
+    player->landOn(*platform, dt);
+  }
+
+  for (const auto &character : characters)
+    if (character->active && character->body->health > 0) player->touch(*character, dt);
+
+  for (std::size_t i = 0; i < healthPacks.size();) {
+    if (player->body->distanceTo(*healthPacks[i]) < 1000.0f && player->takeHealthPack(*healthPacks[i]))
+      healthPacks.erase(healthPacks.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      ++i;
+  }
+
+  for (const auto &character : characters) character->placeAttachments();
+  player->placeAttachments();
+
+  attackStep(*player);
+
+  for (std::size_t i = 0; i < characters.size(); ++i) latchStep(*characters[i]);
+  latchStep(*player);
+
+  resolveProjectiles(dt);
+
+  bool bossLeft = false;
+  for (std::size_t i = 0; i < characters.size();) {
+    if (characters[i]->toRemove) {
+      characters.erase(characters.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    if (characters[i]->kind == Player::BossKind) bossLeft = true;
+    ++i;
+  }
+  if (!bossLeft) {
+    victory();
+    return;
+  }
+
+  updateCamera(dt);
+}
+
+void PlayState::updateCamera(float dt) {
+  const SpriteObject &body = *player->body;
+  const Vector2 v = body.velocity;
+  const float t = body.shape.vertices.size() >= 4 ? body.shape.vertices[0].y : body.position.y;
+  const float b = body.shape.vertices.size() >= 4 ? body.shape.vertices[2].y : body.position.y;
+  if (cameraTop + 150.0f > t) {
+    if (v.y < 0.0f) cameraTop += v.y * dt;
+  } else if (cameraTop + 450.0f < b && v.y > 0.0f) {
+    cameraTop += v.y * dt;
+    if (cameraTop > cameraTopLimit) cameraTop = cameraTopLimit;
+  }
+  viewTopLeft = Vector2(body.position.x - 400.0f, cameraTop);
+  viewBottomRight = Vector2(body.position.x + 400.0f, cameraTop + 600.0f);
+}
+
+void PlayState::playSound(const std::string &name) {
+  if (idleSounds.empty()) return;
+  std::unique_ptr<Zeni::Sound_Source> source = std::move(idleSounds.back());
+  idleSounds.pop_back();
+  // Back in the pool before anything can fail, so no source is ever lost.
+  playingSounds.push_back(std::move(source));
+  Zeni::Sound_Source &playing = *playingSounds.back();
+  playing.set_buffer(name);
+  playing.play();
+}
+
+void PlayState::recycleSounds() {
+  for (std::size_t i = 0; i < playingSounds.size();) {
+    playingSounds[i]->update();
+    if (playingSounds[i]->is_stopped()) {
+      idleSounds.push_back(std::move(playingSounds[i]));
+      playingSounds.erase(playingSounds.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+}
+
+void PlayState::attackStep(Player &character) {
+  if (!character.controls[Player::Fire]) return;
+  character.controls[Player::Fire] = false;
+  if (character.kind != Player::BossKind) {
+    for (auto &projectile : character.shoot()) {
+      playSound(projectileSound(projectile->kind));
+      projectiles.push_back(std::move(projectile));
+    }
+    return;
+  }
+  if (auto *boss = dynamic_cast<Boss *>(&character)) {
+    boss->startCharge();
+    return;
+  }
+  // A boss-coded character of another class charges the same way.
+  SpriteObject &body = *character.body;
+  if (body.frame() == "Boss1Jump") {
+    body.rotateTo(0.0f);
+    body.angularVelocity = 0.0f;
+  }
+  body.setFrame("Boss1Attack");
+  character.walkSpeed *= 1.5f;
+  body.resize(Vector2(150.0f, 150.0f));
+}
+
+void PlayState::releaseHost(Player &character) {
+  std::unique_ptr<SpriteObject> host = character.leaveHost();
+  if (!host) return;
+  auto civilian = std::make_unique<Civilian>(std::move(host));
+  civilian->setColour(character.colourIndex);
+  characters.push_back(std::move(civilian));
+}
+
+void PlayState::latchStep(Player &character) {
+  if (!character.controls[Player::Latch]) return;
+  character.controls[Player::Latch] = false;
+  if (character.humanBody) {
+    releaseHost(character);
+    return;
+  }
+  if (character.leapTarget) return;
+  Player *best = nullptr;
+  float bestDistance = 60000.0f;
+  for (const auto &candidate : characters) {
+    if (candidate->kind != Player::CivilianKind || candidate->body->health <= 0) continue;
+    if (candidate.get() == &character) continue;
+    const float d = character.distanceTo(*candidate);
+    const float reach = 1.5f * (candidate->body->boundingRadius() + character.body->boundingRadius());
+    if (d < bestDistance && d < reach) {
+      best = candidate.get();
+      bestDistance = d;
+    }
+  }
+  if (best) character.leapTarget = best->ref();
+}
+
+void PlayState::resolveProjectiles(float dt) {
+  const auto spawnStrike = [&](const Projectile &p, bool humanBody, const Vector2 &bodyVelocity) {
+    const Vector2 ahead = p.position + p.velocity * dt;
+    if (p.kind == 3) {
+      effects.push_back(std::make_unique<ExplosionEffect>(ahead));
+      playSound("Explosion");
+    } else if (humanBody) {
+      auto blood = std::make_unique<BloodEffect>(ahead);
+      blood->flipped = p.velocity.x > 0.0f;
+      blood->velocity = bodyVelocity;
+      effects.push_back(std::move(blood));
+      playSound("Blood");
+    }
+  };
+
+  for (std::size_t i = 0; i < projectiles.size();) {
+    Projectile &p = *projectiles[i];
+    const bool byPlayer = p.owner.refersTo(player.get());
+    bool struck = false;
+
+    for (const auto &target : characters) {
+      Player &c = *target;
+      if (c.body->health <= 0) continue;
+      if (!c.hitBy(p)) continue;
+      if (p.kind != 1) spawnStrike(p, c.humanBody, c.body->velocity);
+      const bool killed = c.body->health <= 0;
+      switch (c.kind) {
+      case Player::CivilianKind:
+        if (byPlayer) score += killed ? -200 : -(p.damage / 2);
+        break;
+      case Player::EnemyKind:
+        if (killed)
+          score += 400;
+        else if (byPlayer)
+          score += p.damage;
+        break;
+      case Player::BossKind:
+        if (killed)
+          score += 2000;
+        else if (byPlayer)
+          score += 2 * p.damage;
+        break;
+      default:
+        break;
+      }
+      if (p.kind != 1) struck = true;
+    }
+
+    if (!struck && player->hitBy(p)) {
+      struck = true;
+      spawnStrike(p, player->humanBody, player->body->velocity);
+    }
+
+    if (!struck) {
+      for (const auto &platform : platforms) {
+        if (!Collision(*platform, p, 0.0f).collided) continue;
+        if (p.kind == 3) {
+          effects.push_back(std::make_unique<ExplosionEffect>(p.position));
+          playSound("Explosion");
+        }
+        struck = true;
+        break;
+      }
+    }
+
+    if (struck)
+      projectiles.erase(projectiles.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      ++i;
+  }
+}
+
+void PlayState::defeat() {
+  Zeni::get_Game().pop_state();
+  Zeni::get_Game().push_state(std::make_shared<GameOver>("Lose"));
+}
+
+void PlayState::victory() {
+  Zeni::get_Game().pop_state();
+  levelNumber += 1;
+  if (levelNumber <= lastLevel) {
+    Zeni::get_Game().push_state(std::make_shared<PlayState>(levelNumber, score));
+    Zeni::get_Game().push_state(std::make_shared<GameOver>("LevelComplete"));
+  } else {
+    Zeni::get_Game().push_state(std::make_shared<GameOver>("YouWin"));
+  }
+}
+
+bool PlayState::playerShown(float t) {
+  return (t > 0.25f && t < 0.5f) || (t > 0.75f && t < 1.0f) || (t > 1.25f && t < 1.5f) ||
+         (t > 1.75f && t < 2.0f) || t > 2.25f;
+}
+
+void PlayState::render() {
+  Zeni::Video &video = Zeni::get_Video();
+  const Zeni::Point2i resolution = video.get_render_target_size();
+  const std::pair<Zeni::Point2i, Zeni::Point2i> viewport(Zeni::Point2i(0, 0), resolution);
+  video.set_2d({Point2f(viewTopLeft.x, viewTopLeft.y), Point2f(viewBottomRight.x, viewBottomRight.y)},
+               viewport);
+
+  backdrop->render();
+  const SpriteObject &playerBody = *player->body;
+  for (const auto &projectile : projectiles)
+    if (projectile->distanceTo(playerBody) < 1000.0f) projectile->render();
+  for (const auto &character : characters)
+    if (character->active) character->draw();
+  for (const auto &pack : healthPacks)
+    if (pack->distanceTo(playerBody) < 1000.0f) pack->render();
+  if (playerShown(player->hurtTimer)) player->draw();
+  for (const auto &effect : effects) effect->render();
+
+  video.set_2d(
+      {Point2f(0.0f, 0.0f), Point2f(static_cast<float>(resolution.x), static_cast<float>(resolution.y))},
+      viewport);
+  const Zeni::Font &font = Zeni::get_Fonts()["gameInfo"];
+  const float x = 800.0f - font.get_text_width("Points: 99999");
+  font.render_text("Points: " + std::to_string(score), Point2f(x, 5.0f), Zeni::Color());
+  font.render_text("Time: " + formatTime(elapsedTime), Point2f(x, 5.0f + font.get_text_height() + 5.0f),
+                   Zeni::Color());
+}

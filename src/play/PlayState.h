@@ -1,0 +1,90 @@
+// The game state of one level being played. It owns every object of the level
+// (platforms with the walls and the ground, characters, projectiles, effects,
+// health packs), the player's character, the backdrop and a pool of 25 sound
+// sources. World pixels, y down; seconds. Owned by the engine's state stack.
+//
+// One frame: the frame time (cut to 0.1 s), sound recycling, and unless
+// paused the fixed order of runFrame; the render step only draws.
+#pragma once
+
+#include "characters/Player.h"
+#include "engine/Events.h"
+#include "engine/Gamestate.h"
+#include "engine/Sound.h"
+#include "engine/Vertex_Buffer.h"
+#include "play/FormatTime.h"
+#include "world/Effect.h"
+#include "world/HealthPack.h"
+#include "world/Platform.h"
+#include "world/Projectile.h"
+#include "world/Vector2.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class PlayState : public Zeni::Gamestate_Base {
+public:
+  static constexpr int soundPoolSize = 25;
+  static constexpr float largestFrameTime = 0.1f;
+  static constexpr int lastLevel = 3;
+
+  // The timer reading (ms) of the last logic step of any play state in this
+  // run; empty until the first one.
+  static std::optional<std::uint64_t> previousFrameTime;
+
+  int levelNumber;
+  float elapsedTime = 0.0f;
+  int score;
+  std::string levelName;
+  float bandHeight = 0.0f;
+  std::vector<std::unique_ptr<Platform>> platforms;
+  std::vector<std::unique_ptr<Player>> characters;
+  std::vector<std::unique_ptr<Projectile>> projectiles;
+  std::vector<std::unique_ptr<Effect>> effects;
+  std::vector<std::unique_ptr<HealthPack>> healthPacks;
+  std::vector<std::unique_ptr<Zeni::Sound_Source>> playingSounds;
+  std::vector<std::unique_ptr<Zeni::Sound_Source>> idleSounds;
+  std::unique_ptr<Player> player;
+  std::unique_ptr<Zeni::Vertex_Buffer> backdrop;
+  float cameraTop = 0.0f;
+  float cameraTopLimit = 0.0f;
+  Vector2 viewTopLeft;
+  Vector2 viewBottomRight;
+  bool paused = false;
+
+  // Reads levels/Level<levelNumber>.txt and builds the level around it.
+  PlayState(int levelNumber, int score);
+  // Frees what the level owns in a fixed order: platforms, characters,
+  // projectiles, effects, health packs, sounds, the player, the backdrop.
+  ~PlayState() override;
+
+  void perform_logic() override;
+  void render() override;
+  void on_key(const Zeni::Key_Event &event) override;
+  std::string trace_label() const override;
+
+  // Everything of one logic step after the frame time, for a frame of dt s.
+  void runFrame(float dt);
+  // Plays the named sound on a free source; dropped when all are busy.
+  void playSound(const std::string &name);
+  // Finished sources go back to the free pool.
+  void recycleSounds();
+  void resolveProjectiles(float dt);
+  void attackStep(Player &character);
+  void latchStep(Player &character);
+  // Follows the player's body vertically past the quarter lines and centres
+  // the view on it horizontally.
+  void updateCamera(float dt);
+
+  // Whether the player is drawn at this hurt timer (it blinks after a hurt).
+  static bool playerShown(float hurtTimer);
+
+private:
+  // A host body that the slug has left stays in the level as a civilian.
+  void releaseHost(Player &character);
+  void defeat();
+  void victory();
+};
