@@ -11,8 +11,7 @@ struct Color {
   float a = 1.0f;
 
   constexpr Color() = default;
-  constexpr Color(float alpha, float red, float green, float blue)
-      : r(red), g(green), b(blue), a(alpha) {}
+  constexpr Color(float alpha, float red, float green, float blue) : r(red), g(green), b(blue), a(alpha) {}
 
   friend constexpr bool operator==(const Color &, const Color &) = default;
 };

@@ -22,16 +22,16 @@ namespace Zeni {
 
 struct Options {
   bool headless = false;
-  std::optional<std::int64_t> seed;     // --seed N: the calendar time reported
-  std::optional<int> step_ms;           // --step-ms N: virtual clock step per frame
-  std::string input_file;               // --input FILE
-  std::optional<long> frames;           // --frames N
+  std::optional<std::int64_t> seed;                      // --seed N: the calendar time reported
+  std::optional<int> step_ms;                            // --step-ms N: virtual clock step per frame
+  std::string input_file;                                // --input FILE
+  std::optional<long> frames;                            // --frames N
   std::vector<std::pair<long, std::string>> screenshots; // --screenshot N:FILE
-  bool trace = false;                   // --trace
-  std::string record_file;              // --record FILE
+  bool trace = false;                                    // --trace
+  std::string record_file;                               // --record FILE
   bool help = false;
   bool version = false;
-  std::ostream *trace_out = nullptr;    // where trace lines go; standard output when null
+  std::ostream *trace_out = nullptr; // where trace lines go; standard output when null
 };
 
 // Parses the command line (without the program name); throws Error on a bad
@@ -50,7 +50,8 @@ public:
 
   // Queue an input event for the next frame (tests).
   void queue_event(const Event &event);
-  // One main-loop pass. Returns false once the game has quit.
+  // One main-loop pass. Returns false once the game has quit or the stack is
+  // empty (a pass with an empty stack still advances the frame and clock).
   bool step();
   // Runs until quit (or --frames). Returns the exit code.
   int run();

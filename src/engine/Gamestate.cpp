@@ -43,14 +43,18 @@ void Gamestate_Base::on_joy_axis(int, int, int) {}
 void Gamestate_Base::on_joy_ball(int, int, int, int) {}
 void Gamestate_Base::on_joy_hat(int, int, int) {}
 void Gamestate_Base::on_joy_button(int, int, bool) {}
-void Gamestate_Base::on_quit() { throw Quit_Event(); }
+void Gamestate_Base::on_quit() {
+  throw Quit_Event();
+}
 void Gamestate_Base::on_system_wm_event() {}
 void Gamestate_Base::on_active(bool) {}
 void Gamestate_Base::on_video_resize(int, int) {}
 void Gamestate_Base::on_video_expose() {}
 void Gamestate_Base::on_user_event(int) {}
 
-std::string Gamestate_Base::trace_label() const { return "Gamestate"; }
+std::string Gamestate_Base::trace_label() const {
+  return "Gamestate";
+}
 
 void Game::push_state(Gamestate state) {
   if (!state) throw Error("Zeni Gamestate: cannot push a null state");
@@ -66,7 +70,9 @@ Gamestate Game::pop_state() {
   return top;
 }
 
-Gamestate Game::top_state() const { return stack_.empty() ? nullptr : stack_.back(); }
+Gamestate Game::top_state() const {
+  return stack_.empty() ? nullptr : stack_.back();
+}
 
 void Game::clear() {
   // Top first; each state is destroyed as its last handle goes.

@@ -15,7 +15,8 @@ struct Vertex2f_Texture {
   Point2f position;
   Point2f texture_coordinate;
   constexpr Vertex2f_Texture() = default;
-  constexpr Vertex2f_Texture(const Point2f &pos, const Point2f &tex) : position(pos), texture_coordinate(tex) {}
+  constexpr Vertex2f_Texture(const Point2f &pos, const Point2f &tex)
+      : position(pos), texture_coordinate(tex) {}
 };
 
 struct Material {

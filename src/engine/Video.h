@@ -67,10 +67,17 @@ public:
 
   std::unique_ptr<Vertex_Buffer> create_Vertex_Buffer();
 
-  // Headless draw recording for tests.
+  // Draw recording for tests: render_image appends to draws, text drawing to
+  // texts. The engine empties both at the start of every frame's render step.
   bool record_draws = false;
   std::vector<Draw_Record> draws;
   std::vector<Text_Record> texts;
+
+  // SDL_RenderGeometry submissions so far (batching checks, benchmarks).
+  std::size_t geometry_calls = 0;
+  // Tiles a wrapping texture may be split into per triangle; beyond it the
+  // picture is drawn stretched instead (a view of an enormous span).
+  static constexpr std::size_t max_tiles = 4096;
 
 protected:
   std::string title_;

@@ -1,0 +1,420 @@
+#include "engine/Databases.h"
+
+#include "engine/Engine_Internal.h"
+#include "engine/Error.h"
+
+#include <SDL_image.h>
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace Zeni {
+
+Textures::~Textures() = default;
+Font::~Font() = default;
+Fonts::~Fonts() = default;
+Sounds::~Sounds() = default;
+Colors::~Colors() = default;
+
+namespace detail {
+
+namespace {
+
+// Loads an XML file whose root is root_name; throws Error naming the file.
+pugi::xml_node load_xml(pugi::xml_document &doc, const std::string &path, const char *root_name) {
+  const pugi::xml_parse_result result = doc.load_file(path.c_str());
+  if (result.status == pugi::status_file_not_found) throw Error("Cannot open \"" + path + "\"");
+  if (!result) throw Error("Cannot read \"" + path + "\": " + result.description());
+  pugi::xml_node root = doc.child(root_name);
+  if (!root) throw Error("Cannot read \"" + path + "\": no <" + std::string(root_name) + "> element");
+  return root;
+}
+
+std::string required(const pugi::xml_node &node, const char *attribute, const std::string &path) {
+  const pugi::xml_attribute a = node.attribute(attribute);
+  if (!a || !*a.value()) {
+    throw Error("Cannot read \"" + path + "\": <" + node.name() + "> without " + attribute + " at offset " +
+                std::to_string(node.offset_debug()));
+  }
+  return a.value();
+}
+
+bool parse_bool(const pugi::xml_node &node, const char *attribute, bool fallback, const std::string &path) {
+  const pugi::xml_attribute a = node.attribute(attribute);
+  if (!a) return fallback;
+  const std::string v = a.value();
+  if (v == "true" || v == "1" || v == "yes") return true;
+  if (v == "false" || v == "0" || v == "no") return false;
+  throw Error("Cannot read \"" + path + "\": " + attribute + "=\"" + v + "\" is not true or false");
+}
+
+int parse_positive_int(const pugi::xml_node &node, const char *attribute, int fallback,
+                       const std::string &path) {
+  const pugi::xml_attribute a = node.attribute(attribute);
+  if (!a) return fallback;
+  const std::string v = a.value();
+  char *end = nullptr;
+  const long n = std::strtol(v.c_str(), &end, 10);
+  if (v.empty() || *end != '\0' || n <= 0 || n > 16384)
+    throw Error("Cannot read \"" + path + "\": " + attribute + "=\"" + v + "\" is not a positive size");
+  return static_cast<int>(n);
+}
+
+template <typename Map> std::vector<std::string> keys(const Map &map) {
+  std::vector<std::string> out;
+  for (const auto &entry : map) out.push_back(entry.first);
+  return out;
+}
+
+} // namespace
+
+Config read_config(const std::string &path) {
+  Config config;
+  std::ifstream probe(path);
+  if (!probe) return config;
+  pugi::xml_document doc;
+  const pugi::xml_node root = load_xml(doc, path, "zenilib");
+  const pugi::xml_node video = root.child("video");
+  if (video) {
+    config.width = parse_positive_int(video, "width", config.width, path);
+    config.height = parse_positive_int(video, "height", config.height, path);
+    config.fullscreen = parse_bool(video, "fullscreen", config.fullscreen, path);
+    config.vsync = parse_bool(video, "vsync", config.vsync, path);
+  }
+  return config;
+}
+
+// ---------------------------------------------------------------- textures
+
+Texture_Database::Texture_Database(const std::string &path) {
+  pugi::xml_document doc;
+  const pugi::xml_node root = load_xml(doc, path, "textures");
+  Context &ctx = context();
+  try {
+    for (const pugi::xml_node node : root.children("texture")) {
+      const std::string name = required(node, "name", path);
+      Texture_Entry entry;
+      entry.file = required(node, "file", path);
+      entry.wrap = parse_bool(node, "wrap", false, path);
+      SDL_Surface *surface = IMG_Load(entry.file.c_str());
+      if (!surface)
+        throw Error("Cannot load texture \"" + name + "\" from \"" + entry.file + "\": " + IMG_GetError());
+      entry.width = surface->w;
+      entry.height = surface->h;
+      entry.texture = SDL_CreateTextureFromSurface(ctx.renderer, surface);
+      SDL_FreeSurface(surface);
+      if (!entry.texture)
+        throw Error("Cannot create texture \"" + name + "\" from \"" + entry.file + "\": " + SDL_GetError());
+      SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+      auto old = entries_.find(name);
+      if (old != entries_.end()) SDL_DestroyTexture(old->second.texture);
+      entries_[name] = entry;
+    }
+  } catch (...) {
+    for (auto &entry : entries_) SDL_DestroyTexture(entry.second.texture);
+    throw;
+  }
+}
+
+Texture_Database::~Texture_Database() {
+  for (auto &entry : entries_) SDL_DestroyTexture(entry.second.texture);
+}
+
+bool Texture_Database::contains(const std::string &name) const {
+  return entries_.count(name) != 0;
+}
+bool Texture_Database::wraps(const std::string &name) const {
+  return get(name).wrap;
+}
+Point2i Texture_Database::size(const std::string &name) const {
+  const Texture_Entry &e = get(name);
+  return Point2i(e.width, e.height);
+}
+std::vector<std::string> Texture_Database::names() const {
+  return keys(entries_);
+}
+
+const Texture_Entry &Texture_Database::get(const std::string &name) const {
+  auto it = entries_.find(name);
+  if (it == entries_.end()) throw Error("Zeni Texture \"" + name + "\" not found in config/textures.xml");
+  return it->second;
+}
+
+// ---------------------------------------------------------------- fonts
+
+Font_Impl::Font_Impl(std::string name, const std::string &file, int size) : name_(std::move(name)) {
+  font_ = TTF_OpenFont(file.c_str(), size);
+  if (!font_) throw Error("Cannot load font \"" + name_ + "\" from \"" + file + "\": " + TTF_GetError());
+}
+
+Font_Impl::~Font_Impl() {
+  for (auto &entry : cache_) SDL_DestroyTexture(entry.second.texture);
+  TTF_CloseFont(font_);
+}
+
+float Font_Impl::get_text_width(const std::string &text) const {
+  int w = 0, h = 0;
+  if (text.empty() || TTF_SizeUTF8(font_, text.c_str(), &w, &h) != 0) return 0.0f;
+  return static_cast<float>(w);
+}
+
+float Font_Impl::get_text_height() const {
+  return static_cast<float>(TTF_FontHeight(font_));
+}
+
+const Font_Impl::Cached *Font_Impl::rendered(const std::string &text) const {
+  auto it = cache_.find(text);
+  if (it != cache_.end()) return &it->second;
+  // Changing texts (a running score) would grow the cache without end.
+  if (cache_.size() >= 256) {
+    for (auto &entry : cache_) SDL_DestroyTexture(entry.second.texture);
+    cache_.clear();
+  }
+  // Rendered in white; the colour is applied per vertex.
+  SDL_Surface *surface = TTF_RenderUTF8_Blended(font_, text.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!surface) return nullptr;
+  Cached cached;
+  cached.width = surface->w;
+  cached.height = surface->h;
+  cached.texture = SDL_CreateTextureFromSurface(context().renderer, surface);
+  SDL_FreeSurface(surface);
+  if (!cached.texture) return nullptr;
+  SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+  return &cache_.emplace(text, cached).first->second;
+}
+
+void Font_Impl::render_text(const std::string &text, const Point2f &position, const Color &color,
+                            Justify justify) const {
+  Video_Impl &video = *context().video;
+  if (video.record_draws)
+    video.texts.push_back(Text_Record{name_, text, position, color, static_cast<int>(justify)});
+  if (text.empty()) return;
+  const Cached *cached = rendered(text);
+  if (!cached) return;
+  double x = position.x;
+  if (justify == Justify::Center) x -= cached->width / 2.0;
+  if (justify == Justify::Right) x -= cached->width;
+  const double y = position.y;
+  Texture_Entry entry;
+  entry.texture = cached->texture;
+  entry.width = cached->width;
+  entry.height = cached->height;
+  const double x1 = x + cached->width, y1 = y + cached->height;
+  const Video_Impl::Tri_Vertex a{x, y, 0, 0}, b{x1, y, 1, 0}, c{x1, y1, 1, 1}, d{x, y1, 0, 1};
+  const Color colors[3] = {color, color, color};
+  video.draw_triangle(entry, {a, b, c}, colors);
+  video.draw_triangle(entry, {a, c, d}, colors);
+}
+
+Font_Database::Font_Database(const std::string &path) {
+  pugi::xml_document doc;
+  const pugi::xml_node root = load_xml(doc, path, "fonts");
+  for (const pugi::xml_node node : root.children("font")) {
+    const std::string name = required(node, "name", path);
+    const std::string file = required(node, "file", path);
+    const int size = parse_positive_int(node, "size", 0, path);
+    if (size == 0) throw Error("Cannot read \"" + path + "\": font \"" + name + "\" without size");
+    fonts_[name] = std::make_unique<Font_Impl>(name, file, size);
+  }
+}
+
+Font_Database::~Font_Database() = default;
+
+const Font &Font_Database::operator[](const std::string &name) const {
+  auto it = fonts_.find(name);
+  if (it == fonts_.end()) throw Error("Zeni Font \"" + name + "\" not found in config/fonts.xml");
+  return *it->second;
+}
+bool Font_Database::contains(const std::string &name) const {
+  return fonts_.count(name) != 0;
+}
+std::vector<std::string> Font_Database::names() const {
+  return keys(fonts_);
+}
+
+// ---------------------------------------------------------------- sounds
+
+namespace {
+
+std::uint32_t le32(const unsigned char *p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+double ogg_length(const std::vector<unsigned char> &data, const std::string &path) {
+  const auto bad = [&]() {
+    return Error("Cannot read sound file \"" + path + "\": not a valid Ogg Vorbis file");
+  };
+  // Identification header: in the first page, "\x01vorbis", version, channels, rate.
+  static const unsigned char id[] = {0x01, 'v', 'o', 'r', 'b', 'i', 's'};
+  auto it = std::search(data.begin(), data.begin() + std::min<std::size_t>(data.size(), 512), std::begin(id),
+                        std::end(id));
+  if (data.size() < 28 || std::memcmp(data.data(), "OggS", 4) != 0) throw bad();
+  const std::size_t at = static_cast<std::size_t>(it - data.begin());
+  if (at + 16 > data.size()) throw bad();
+  const std::uint32_t rate = le32(&data[at + 12]);
+  if (rate == 0) throw bad();
+  // The last page's granule position is the number of samples.
+  for (std::size_t i = data.size() - 27 + 1; i-- > 0;) {
+    if (std::memcmp(&data[i], "OggS", 4) == 0) {
+      std::uint64_t granule = 0;
+      for (int b = 7; b >= 0; --b) granule = (granule << 8) | data[i + 6 + b];
+      if (granule == ~std::uint64_t(0)) continue;
+      return static_cast<double>(granule) / rate;
+    }
+  }
+  throw bad();
+}
+
+} // namespace
+
+double sound_file_length(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Error("Cannot open sound file \"" + path + "\"");
+  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (data.size() >= 4 && std::memcmp(data.data(), "OggS", 4) == 0) return ogg_length(data, path);
+  SDL_AudioSpec spec;
+  Uint8 *buffer = nullptr;
+  Uint32 length = 0;
+  SDL_RWops *rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length))
+    throw Error("Cannot read sound file \"" + path + "\": " + SDL_GetError());
+  SDL_FreeWAV(buffer);
+  const double frame_bytes = (SDL_AUDIO_BITSIZE(spec.format) / 8.0) * spec.channels;
+  if (spec.freq <= 0 || frame_bytes <= 0) throw Error("Cannot read sound file \"" + path + "\": bad format");
+  return length / frame_bytes / spec.freq;
+}
+
+Sound_Database::Sound_Database(const std::string &path) {
+  pugi::xml_document doc;
+  const pugi::xml_node root = load_xml(doc, path, "sounds");
+  const bool audio = context().audio_open;
+  try {
+    for (const pugi::xml_node node : root.children("sound")) {
+      const std::string name = required(node, "name", path);
+      Sound_Entry entry;
+      entry.file = required(node, "file", path);
+      try {
+        entry.length = sound_file_length(entry.file);
+      } catch (const Error &e) {
+        throw Error("Cannot load sound \"" + name + "\": " + e.what());
+      }
+      if (audio) {
+        entry.chunk = Mix_LoadWAV(entry.file.c_str());
+        if (!entry.chunk)
+          throw Error("Cannot load sound \"" + name + "\" from \"" + entry.file + "\": " + Mix_GetError());
+      }
+      auto old = entries_.find(name);
+      if (old != entries_.end() && old->second.chunk) Mix_FreeChunk(old->second.chunk);
+      entries_[name] = entry;
+    }
+  } catch (...) {
+    for (auto &entry : entries_) Mix_FreeChunk(entry.second.chunk);
+    throw;
+  }
+}
+
+Sound_Database::~Sound_Database() {
+  if (!context().audio_open) return;
+  Mix_HaltChannel(-1);
+  for (auto &entry : entries_) Mix_FreeChunk(entry.second.chunk);
+}
+
+bool Sound_Database::contains(const std::string &name) const {
+  return entries_.count(name) != 0;
+}
+double Sound_Database::length(const std::string &name) const {
+  return get(name).length;
+}
+std::vector<std::string> Sound_Database::names() const {
+  return keys(entries_);
+}
+
+const Sound_Entry &Sound_Database::get(const std::string &name) const {
+  auto it = entries_.find(name);
+  if (it == entries_.end()) throw Error("Zeni Sound \"" + name + "\" not found in config/sounds.xml");
+  return it->second;
+}
+
+// ---------------------------------------------------------------- colours
+
+bool parse_argb(const std::string &text, Color &out) {
+  std::string hex = text;
+  if (!hex.empty() && hex[0] == '#')
+    hex = hex.substr(1);
+  else if (hex.size() > 2 && hex[0] == '0' && (hex[1] == 'x' || hex[1] == 'X'))
+    hex = hex.substr(2);
+  if (hex.size() != 8) return false;
+  std::uint32_t value = 0;
+  for (char c : hex) {
+    int digit;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else
+      return false;
+    value = (value << 4) | static_cast<std::uint32_t>(digit);
+  }
+  out = Color(((value >> 24) & 0xFF) / 255.0f, ((value >> 16) & 0xFF) / 255.0f,
+              ((value >> 8) & 0xFF) / 255.0f, (value & 0xFF) / 255.0f);
+  return true;
+}
+
+Color_Database::Color_Database(const std::string &path) {
+  pugi::xml_document doc;
+  const pugi::xml_node root = load_xml(doc, path, "colors");
+  for (const pugi::xml_node node : root.children("color")) {
+    const std::string name = required(node, "name", path);
+    const std::string argb = required(node, "argb", path);
+    Color color;
+    if (!parse_argb(argb, color))
+      throw Error("Cannot read \"" + path + "\": colour \"" + name + "\" has argb=\"" + argb +
+                  "\", expected 8 hex digits AARRGGBB");
+    colors_[name] = color;
+  }
+}
+
+const Color &Color_Database::operator[](const std::string &name) const {
+  auto it = colors_.find(name);
+  if (it == colors_.end()) throw Error("Zeni Color \"" + name + "\" not found in config/colors.xml");
+  return it->second;
+}
+bool Color_Database::contains(const std::string &name) const {
+  return colors_.count(name) != 0;
+}
+std::vector<std::string> Color_Database::names() const {
+  return keys(colors_);
+}
+
+} // namespace detail
+
+Textures &get_Textures() {
+  detail::Context &ctx = detail::context();
+  if (!ctx.textures) ctx.textures = std::make_unique<detail::Texture_Database>("config/textures.xml");
+  return *ctx.textures;
+}
+
+Fonts &get_Fonts() {
+  detail::Context &ctx = detail::context();
+  if (!ctx.fonts) ctx.fonts = std::make_unique<detail::Font_Database>("config/fonts.xml");
+  return *ctx.fonts;
+}
+
+Sounds &get_Sounds() {
+  detail::Context &ctx = detail::context();
+  if (!ctx.sounds) ctx.sounds = std::make_unique<detail::Sound_Database>("config/sounds.xml");
+  return *ctx.sounds;
+}
+
+Colors &get_Colors() {
+  detail::Context &ctx = detail::context();
+  if (!ctx.colors) ctx.colors = std::make_unique<detail::Color_Database>("config/colors.xml");
+  return *ctx.colors;
+}
+
+} // namespace Zeni

@@ -1,0 +1,447 @@
+#include "engine/Engine.h"
+
+#include "engine/Engine_Internal.h"
+#include "engine/Error.h"
+#include "engine/Input.h"
+#include "engine/Sound.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <iostream>
+
+namespace Zeni {
+
+namespace detail {
+
+namespace {
+Context *g_context = nullptr;
+}
+
+Context &context() {
+  if (!g_context) throw Error("Zeni: no engine is running (create a Zeni::Engine first)");
+  return *g_context;
+}
+
+Context *context_or_null() {
+  return g_context;
+}
+void set_context(Context *ctx) {
+  g_context = ctx;
+}
+
+} // namespace detail
+
+// ------------------------------------------------------------------ options
+
+namespace {
+
+template <typename Int> Int parse_number(const std::string &option, const std::string &text, Int low) {
+  Int value{};
+  const char *first = text.data(), *last = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(first, last, value);
+  if (text.empty() || ec != std::errc() || ptr != last || value < low)
+    throw Error("Option " + option + " expects a number" + (low > 0 ? " from 1" : " from 0") + ", got \"" +
+                text + "\"");
+  return value;
+}
+
+} // namespace
+
+std::string usage_text() {
+  return "Usage: velquor [options]\n"
+         "Runs from the directory that holds config/, textures/, sounds/, fonts/ and levels/.\n"
+         "\n"
+         "  --headless          no window and no audio device; draw off screen\n"
+         "  --seed N            report calendar time N (seeds the random generator)\n"
+         "  --step-ms N         virtual clock: the timer advances exactly N ms per frame\n"
+         "  --input FILE        scripted input, one event a line:\n"
+         "                        FRAME key-down SYM [MODS] | FRAME key-up SYM [MODS]\n"
+         "                        FRAME mouse-move X Y | FRAME mouse-down BUTTON X Y\n"
+         "                        FRAME mouse-up BUTTON X Y | FRAME quit\n"
+         "                      (frames from 1; '#' comments; SYM a number or a name like\n"
+         "                       Escape, Return, a, F5; MODS like lctrl+lalt)\n"
+         "  --frames N          end after frame N (as if quit), exit code 0\n"
+         "  --screenshot N:FILE write frame N to a PNG file (may repeat)\n"
+         "  --trace             print push/pop of every state and quit at the end\n"
+         "  --record FILE       write every delivered input event in the --input format\n"
+         "  --help              this text\n"
+         "  --version           the version\n";
+}
+
+Options parse_options(const std::vector<std::string> &args) {
+  Options options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string option = args[i];
+    std::string value;
+    bool has_value = false;
+    const std::size_t eq = option.find('=');
+    if (option.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = option.substr(eq + 1);
+      option = option.substr(0, eq);
+      has_value = true;
+    }
+    const auto take = [&]() -> std::string {
+      if (has_value) return value;
+      if (i + 1 >= args.size()) throw Error("Option " + option + " expects a value (see --help)");
+      return args[++i];
+    };
+    const auto no_value = [&]() {
+      if (has_value) throw Error("Option " + option + " takes no value");
+    };
+    if (option == "--headless") {
+      no_value();
+      options.headless = true;
+    } else if (option == "--seed") {
+      options.seed = parse_number<std::int64_t>(option, take(), std::numeric_limits<std::int64_t>::min());
+    } else if (option == "--step-ms") {
+      options.step_ms = parse_number<int>(option, take(), 1);
+    } else if (option == "--input") {
+      options.input_file = take();
+    } else if (option == "--frames") {
+      options.frames = parse_number<long>(option, take(), 0);
+    } else if (option == "--screenshot") {
+      const std::string spec = take();
+      const std::size_t colon = spec.find(':');
+      if (colon == std::string::npos || colon + 1 >= spec.size())
+        throw Error("Option --screenshot expects N:FILE, got \"" + spec + "\"");
+      options.screenshots.emplace_back(parse_number<long>(option, spec.substr(0, colon), 1),
+                                       spec.substr(colon + 1));
+    } else if (option == "--trace") {
+      no_value();
+      options.trace = true;
+    } else if (option == "--record") {
+      options.record_file = take();
+    } else if (option == "--help" || option == "-h") {
+      options.help = true;
+    } else if (option == "--version") {
+      options.version = true;
+    } else {
+      throw Error("Unknown option \"" + args[i] + "\" (see --help)");
+    }
+  }
+  return options;
+}
+
+// ------------------------------------------------------------------ engine
+
+struct Engine::Impl {
+  detail::Context ctx;
+  std::vector<Scripted_Event> script;
+  std::size_t script_pos = 0;
+  std::vector<Event> queued;
+  std::ofstream record;
+  long frame = 0;
+  bool quit = false;
+  bool sdl_video = false;
+  bool sdl_audio = false;
+  bool ttf = false;
+  bool vsync = false;
+  int mouse_x = 0;
+  int mouse_y = 0;
+  std::uint64_t last_frame_ms = 0;
+
+  void start(const Options &options);
+  void teardown();
+  void finish();
+  void gather(std::vector<Event> &events);
+  void translate(const SDL_Event &e, std::vector<Event> &events);
+  void screenshot(const std::string &path);
+};
+
+void Engine::Impl::start(const Options &options) {
+  if (detail::context_or_null()) throw Error("Zeni: an engine is already running");
+  ctx.options = options;
+  ctx.headless = options.headless;
+  detail::set_context(&ctx);
+  ctx.config = detail::read_config("config/zenilib.xml");
+
+  if (!options.input_file.empty()) {
+    script = read_input_script(options.input_file);
+    std::stable_sort(script.begin(), script.end(),
+                     [](const Scripted_Event &a, const Scripted_Event &b) { return a.frame < b.frame; });
+  }
+  if (!options.record_file.empty()) {
+    record.open(options.record_file);
+    if (!record) throw Error("Cannot write input record \"" + options.record_file + "\"");
+  }
+
+  // Forcing a render driver would otherwise turn SDL's batching off.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  if (SDL_Init(0) != 0) throw Error(std::string("Cannot start SDL: ") + SDL_GetError());
+  if (TTF_Init() != 0) throw Error(std::string("Cannot start SDL_ttf: ") + TTF_GetError());
+  ttf = true;
+  IMG_Init(IMG_INIT_PNG);
+
+  const int w = ctx.config.width, h = ctx.config.height;
+  if (ctx.headless) {
+    ctx.target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!ctx.target) throw Error(std::string("Cannot create the off-screen target: ") + SDL_GetError());
+    ctx.renderer = SDL_CreateSoftwareRenderer(ctx.target);
+    if (!ctx.renderer) throw Error(std::string("Cannot create the software renderer: ") + SDL_GetError());
+  } else {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+      throw Error(std::string("Cannot open video: ") + SDL_GetError());
+    sdl_video = true;
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (ctx.config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
+    ctx.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!ctx.window) throw Error(std::string("Cannot open the window: ") + SDL_GetError());
+    // The dummy driver fakes vsync with a sleep.
+    const char *driver = SDL_GetCurrentVideoDriver();
+    vsync = ctx.config.vsync && !(driver && std::string(driver) == "dummy");
+    ctx.renderer = SDL_CreateRenderer(ctx.window, -1, vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (!ctx.renderer) {
+      vsync = false;
+      ctx.renderer = SDL_CreateRenderer(ctx.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!ctx.renderer) throw Error(std::string("Cannot create a renderer: ") + SDL_GetError());
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(ctx.renderer, &info) == 0 && !(info.flags & SDL_RENDERER_PRESENTVSYNC))
+      vsync = false;
+
+    // Without an audio device the game runs silent.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      sdl_audio = true;
+      Mix_Init(MIX_INIT_OGG);
+      if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+        ctx.audio_open = true;
+        // Two play states of 25 sources each, and spare.
+        Mix_AllocateChannels(64);
+      }
+    }
+  }
+  SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
+  ctx.video = std::make_unique<detail::Video_Impl>(ctx.renderer, w, h);
+
+  ctx.virtual_clock = options.step_ms.has_value();
+  ctx.virtual_ms = 0;
+  ctx.start_ticks = detail::raw_ms();
+
+  get_Game().trace_out = options.trace ? (options.trace_out ? options.trace_out : &std::cout) : nullptr;
+}
+
+void Engine::Impl::teardown() {
+  Game &game = get_Game();
+  game.trace_out = nullptr;
+  if (detail::context_or_null() != &ctx) return;
+  // States first: their destructors may still use the engine (an editor saves).
+  game.clear();
+  ctx.fonts.reset();
+  ctx.textures.reset();
+  ctx.colors.reset();
+  detail::release_music();
+  ctx.sounds.reset();
+  if (ctx.audio_open) Mix_CloseAudio();
+  ctx.audio_open = false;
+  if (sdl_audio) {
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  ctx.video.reset();
+  if (ctx.renderer) SDL_DestroyRenderer(ctx.renderer);
+  if (ctx.target) SDL_FreeSurface(ctx.target);
+  if (ctx.window) SDL_DestroyWindow(ctx.window);
+  if (sdl_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  IMG_Quit();
+  if (ttf) TTF_Quit();
+  SDL_Quit();
+  detail::set_context(nullptr);
+}
+
+void Engine::Impl::finish() {
+  if (quit) return;
+  quit = true;
+  if (std::ostream *out = get_Game().trace_out) *out << "quit\n" << std::flush;
+}
+
+void Engine::Impl::translate(const SDL_Event &e, std::vector<Event> &events) {
+  switch (e.type) {
+  case SDL_QUIT:
+    events.push_back(Event::quit());
+    break;
+  case SDL_KEYDOWN:
+  case SDL_KEYUP: {
+    if (e.key.repeat) break; // SDL 1.2 delivered no repeats by default
+    const int sym = translate_sdl2_key(e.key.keysym.sym);
+    const int mod = translate_sdl2_mod(e.key.keysym.mod);
+    events.push_back(e.type == SDL_KEYDOWN ? Event::key_down(sym, mod) : Event::key_up(sym, mod));
+    break;
+  }
+  case SDL_MOUSEMOTION:
+    events.push_back(Event::mouse_move(e.motion.x, e.motion.y));
+    break;
+  case SDL_MOUSEBUTTONDOWN:
+  case SDL_MOUSEBUTTONUP: {
+    const int button = translate_sdl2_button(e.button.button);
+    events.push_back(e.type == SDL_MOUSEBUTTONDOWN ? Event::mouse_down(button, e.button.x, e.button.y)
+                                                   : Event::mouse_up(button, e.button.x, e.button.y));
+    break;
+  }
+  case SDL_MOUSEWHEEL: {
+    int notches = e.wheel.y;
+    if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+    const int button = notches > 0 ? 4 : 5;
+    for (int n = std::min(std::abs(notches), 20); n > 0; --n) {
+      events.push_back(Event::mouse_down(button, mouse_x, mouse_y));
+      events.push_back(Event::mouse_up(button, mouse_x, mouse_y));
+    }
+    break;
+  }
+  default:
+    break;
+  }
+}
+
+void Engine::Impl::gather(std::vector<Event> &events) {
+  while (script_pos < script.size() && script[script_pos].frame <= frame) {
+    if (script[script_pos].frame == frame) events.push_back(script[script_pos].event);
+    ++script_pos;
+  }
+  events.insert(events.end(), queued.begin(), queued.end());
+  queued.clear();
+  if (sdl_video) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) translate(e, events);
+  }
+}
+
+void Engine::Impl::screenshot(const std::string &path) {
+  ctx.video->flush();
+  const int w = ctx.config.width, h = ctx.config.height;
+  SDL_Surface *shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!shot) throw Error("Cannot save screenshot \"" + path + "\": " + SDL_GetError());
+  SDL_RenderSetClipRect(ctx.renderer, nullptr);
+  const int read =
+      SDL_RenderReadPixels(ctx.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+  SDL_RenderSetClipRect(ctx.renderer, &ctx.video->clip);
+  if (read != 0 || IMG_SavePNG(shot, path.c_str()) != 0) {
+    const std::string why = SDL_GetError();
+    SDL_FreeSurface(shot);
+    throw Error("Cannot save screenshot \"" + path + "\": " + why);
+  }
+  SDL_FreeSurface(shot);
+}
+
+Engine::Engine(const Options &options) : impl_(std::make_unique<Impl>()) {
+  try {
+    impl_->start(options);
+  } catch (...) {
+    impl_->teardown();
+    throw;
+  }
+}
+
+Engine::~Engine() {
+  impl_->teardown();
+}
+
+void Engine::queue_event(const Event &event) {
+  impl_->queued.push_back(event);
+}
+
+bool Engine::step() {
+  Impl &m = *impl_;
+  if (m.quit) return false;
+  Game &game = get_Game();
+  if (m.ctx.options.frames && m.frame >= *m.ctx.options.frames) {
+    m.finish();
+    return false;
+  }
+  // An empty stack still ticks (tests drive states directly), but run() ends.
+  ++m.frame;
+  if (m.ctx.virtual_clock) m.ctx.virtual_ms += static_cast<std::uint64_t>(*m.ctx.options.step_ms);
+
+  std::vector<Event> events;
+  m.gather(events);
+  try {
+    for (Event &event : events) {
+      if (event.type == Event_Type::Mouse_Motion) {
+        event.motion.xrel = event.motion.x - m.mouse_x;
+        event.motion.yrel = event.motion.y - m.mouse_y;
+      }
+      if (event.type == Event_Type::Mouse_Motion) {
+        m.mouse_x = event.motion.x;
+        m.mouse_y = event.motion.y;
+      } else if (event.type == Event_Type::Mouse_Button_Down || event.type == Event_Type::Mouse_Button_Up) {
+        m.mouse_x = event.button.x;
+        m.mouse_y = event.button.y;
+      }
+      if (m.record.is_open()) m.record << format_scripted_event(m.frame, event) << '\n' << std::flush;
+      // The loop's own reference keeps the state alive if it pops itself.
+      const Gamestate top = game.top_state();
+      if (top) top->on_event(event);
+    }
+    if (const Gamestate top = game.top_state()) top->perform_logic();
+    get_Sound_Source_Pool().update();
+    if (const Gamestate top = game.top_state()) {
+      m.ctx.video->begin_frame();
+      top->render();
+      m.ctx.video->end_frame();
+      for (const auto &[frame, path] : m.ctx.options.screenshots) {
+        if (frame == m.frame) m.screenshot(path);
+      }
+      if (m.ctx.window) SDL_RenderPresent(m.ctx.renderer);
+    }
+  } catch (const Quit_Event &) {
+    m.finish();
+    return false;
+  }
+  if (m.ctx.window && !m.vsync) {
+    // No vsync: keep a window near 60 frames a second.
+    const std::uint64_t now = detail::raw_ms();
+    if (now - m.last_frame_ms < 16) SDL_Delay(static_cast<Uint32>(16 - (now - m.last_frame_ms)));
+    m.last_frame_ms = detail::raw_ms();
+  }
+  if (m.ctx.options.frames && m.frame >= *m.ctx.options.frames) m.finish();
+  return !m.quit && !game.empty();
+}
+
+int Engine::run() {
+  while (step()) {
+  }
+  // The stack ran empty (an Escape before the bootstrap's first step) or the
+  // game quit: either way the loop is over.
+  impl_->finish();
+  return 0;
+}
+
+long Engine::frame() const {
+  return impl_->frame;
+}
+bool Engine::quit_requested() const {
+  return impl_->quit;
+}
+void Engine::save_screenshot(const std::string &png_path) {
+  impl_->screenshot(png_path);
+}
+
+int run_main(int argc, char **argv,
+             const std::function<Gamestate(const std::vector<std::string> &)> &make_first) {
+  std::vector<std::string> all(argv, argv + argc);
+  try {
+    const Options options =
+        parse_options(std::vector<std::string>(all.begin() + (argc > 0 ? 1 : 0), all.end()));
+    if (options.help) {
+      std::cout << usage_text();
+      return 0;
+    }
+    if (options.version) {
+      std::cout << "Velquor " << VELQUOR_VERSION << '\n';
+      return 0;
+    }
+    Engine engine(options);
+    get_Game().push_state(make_first(all));
+    return engine.run();
+  } catch (const Error &e) {
+    std::cerr << e.what() << '\n';
+    return 1;
+  } catch (const std::exception &e) {
+    std::cerr << "Error: " << e.what() << '\n';
+    return 1;
+  }
+}
+
+} // namespace Zeni

@@ -1,0 +1,208 @@
+// Engine-private state shared by the engine's translation units: the SDL
+// window/renderer, the audio state, the clock and the databases of the
+// running Engine. Not for game code (it includes SDL).
+#pragma once
+
+#include "engine/Databases.h"
+#include "engine/Engine.h"
+#include "engine/Video.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Zeni::detail {
+
+struct Config {
+  int width = 800;
+  int height = 600;
+  bool fullscreen = false;
+  bool vsync = true;
+};
+
+// Reads config/zenilib.xml (defaults when the file is absent).
+Config read_config(const std::string &path);
+
+class Texture_Database;
+class Font_Database;
+class Sound_Database;
+class Color_Database;
+class Video_Impl;
+
+struct Context {
+  Options options;
+  Config config;
+  bool headless = false;
+  bool audio_open = false; // false: silent back end
+  SDL_Window *window = nullptr;
+  SDL_Renderer *renderer = nullptr;
+  SDL_Surface *target = nullptr; // headless off-screen target
+
+  // Clock.
+  bool virtual_clock = false;
+  std::uint64_t virtual_ms = 0;
+  std::uint64_t start_ticks = 0;
+
+  std::unique_ptr<Video_Impl> video;
+  std::unique_ptr<Texture_Database> textures;
+  std::unique_ptr<Font_Database> fonts;
+  std::unique_ptr<Sound_Database> sounds;
+  std::unique_ptr<Color_Database> colors;
+};
+
+// The running engine's context; throws Error when no engine is running.
+Context &context();
+Context *context_or_null();
+void set_context(Context *ctx);
+
+// Engine clock in milliseconds (virtual with --step-ms).
+std::uint64_t now_ms();
+// Milliseconds of a steady clock from an arbitrary origin.
+std::uint64_t raw_ms();
+// Frees the background music and channel bookkeeping before audio closes.
+void release_music();
+
+// --- textures ---
+struct Texture_Entry {
+  std::string file;
+  bool wrap = false;
+  SDL_Texture *texture = nullptr;
+  int width = 0;
+  int height = 0;
+};
+
+class Texture_Database : public Textures {
+public:
+  explicit Texture_Database(const std::string &config_path);
+  ~Texture_Database() override;
+  bool contains(const std::string &name) const override;
+  bool wraps(const std::string &name) const override;
+  Point2i size(const std::string &name) const override;
+  std::vector<std::string> names() const override;
+  const Texture_Entry &get(const std::string &name) const; // throws naming it
+
+private:
+  std::map<std::string, Texture_Entry> entries_;
+};
+
+// --- fonts ---
+class Font_Impl : public Font {
+public:
+  Font_Impl(std::string name, const std::string &file, int size);
+  ~Font_Impl() override;
+  float get_text_width(const std::string &text) const override;
+  float get_text_height() const override;
+  void render_text(const std::string &text, const Point2f &position, const Color &color,
+                   Justify justify = Justify::Left) const override;
+
+private:
+  struct Cached {
+    SDL_Texture *texture = nullptr;
+    int width = 0;
+    int height = 0;
+  };
+  const Cached *rendered(const std::string &text) const;
+
+  std::string name_;
+  TTF_Font *font_ = nullptr;
+  mutable std::unordered_map<std::string, Cached> cache_;
+};
+
+class Font_Database : public Fonts {
+public:
+  explicit Font_Database(const std::string &config_path);
+  ~Font_Database() override;
+  const Font &operator[](const std::string &name) const override;
+  bool contains(const std::string &name) const override;
+  std::vector<std::string> names() const override;
+
+private:
+  std::map<std::string, std::unique_ptr<Font_Impl>> fonts_;
+};
+
+// --- sounds ---
+struct Sound_Entry {
+  std::string file;
+  double length = 0.0; // seconds
+  Mix_Chunk *chunk = nullptr;
+};
+
+class Sound_Database : public Sounds {
+public:
+  explicit Sound_Database(const std::string &config_path);
+  ~Sound_Database() override;
+  bool contains(const std::string &name) const override;
+  double length(const std::string &name) const override;
+  std::vector<std::string> names() const override;
+  const Sound_Entry &get(const std::string &name) const;
+
+private:
+  std::map<std::string, Sound_Entry> entries_;
+};
+
+// Length in seconds of a WAV or Ogg Vorbis file, read without an audio
+// device; throws Error naming the file when it cannot be read.
+double sound_file_length(const std::string &path);
+
+// --- colours ---
+class Color_Database : public Colors {
+public:
+  explicit Color_Database(const std::string &config_path);
+  const Color &operator[](const std::string &name) const override;
+  bool contains(const std::string &name) const override;
+  std::vector<std::string> names() const override;
+
+private:
+  std::map<std::string, Color> colors_;
+};
+
+// Parses "AARRGGBB" (optionally with "#" or "0x"); false when malformed.
+bool parse_argb(const std::string &text, Color &out);
+
+// --- video ---
+class Video_Impl : public Video {
+public:
+  explicit Video_Impl(SDL_Renderer *renderer, int width, int height);
+  ~Video_Impl() override;
+
+  // Map a point of the current view to window pixels.
+  SDL_FPoint to_pixels(double x, double y) const;
+  // Adds triangles (three vertices each) of one texture to the batch.
+  void submit(SDL_Texture *texture, const std::vector<SDL_Vertex> &triangles);
+  // Sends the pending batch to SDL.
+  void flush();
+  void begin_frame();
+  void end_frame();
+
+  // A textured triangle in view coordinates, tiled when the texture wraps.
+  struct Tri_Vertex {
+    double x, y, u, v;
+  };
+  void draw_triangle(const Texture_Entry &texture, const Tri_Vertex (&tri)[3], const Color (&colors)[3]);
+
+  SDL_Renderer *renderer;
+  int width;
+  int height;
+  // view: pixel = offset + world * scale
+  double scale_x = 1.0, scale_y = 1.0, offset_x = 0.0, offset_y = 0.0;
+  SDL_Rect clip{0, 0, 0, 0};
+
+  SDL_Texture *batch_texture = nullptr;
+  std::vector<SDL_Vertex> batch;
+};
+
+SDL_Color to_sdl(const Color &color);
+
+// Key and modifier translation, SDL2 to SDL 1.2 (also declared for tests in
+// engine/Input.h).
+int translate_key(int sdl2_keycode);
+int translate_mod(int sdl2_mod);
+
+} // namespace Zeni::detail

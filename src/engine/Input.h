@@ -1,0 +1,41 @@
+// Input translation and scripted input. SDL2 key codes and modifiers become
+// the SDL 1.2 symbols of engine/Events.h. A script holds one event a line:
+//   FRAME key-down SYM [MODS]   FRAME key-up SYM [MODS]
+//   FRAME mouse-move X Y        FRAME mouse-down BUTTON X Y
+//   FRAME mouse-up BUTTON X Y   FRAME quit
+// SYM is a symbol number or a name ("Escape", "a", "F5"); MODS is a number
+// or names joined by '+' ("lctrl+lalt"). Frames count from 1; blank lines
+// and lines starting with '#' are ignored.
+#pragma once
+
+#include "engine/Events.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace Zeni {
+
+int translate_sdl2_key(int sdl2_keycode);
+int translate_sdl2_mod(int sdl2_mod);
+// SDL2 mouse button (1 left, 2 middle, 3 right, 4 X1, 5 X2) to the SDL 1.2
+// numbering (X1 and X2 become 6 and 7; 4 and 5 are the wheel).
+int translate_sdl2_button(int sdl2_button);
+
+// "Escape", "a", "F5", ...; the number as text when the symbol has no name.
+std::string key_name(int sym);
+// The symbol of a name or a number; -1 when unknown.
+int key_from_name(const std::string &name);
+
+struct Scripted_Event {
+  long frame = 0;
+  Event event;
+};
+
+// Throws Error naming source and the line number of a malformed line.
+std::vector<Scripted_Event> parse_input_script(std::istream &in, const std::string &source);
+std::vector<Scripted_Event> read_input_script(const std::string &path);
+// One line in the script format, without the newline.
+std::string format_scripted_event(long frame, const Event &event);
+
+} // namespace Zeni
