@@ -7,8 +7,8 @@ Instructions::Instructions() = default;
 Instructions::~Instructions() = default;
 
 void Instructions::render() {
-  Zeni::get_Video().render_image("Instructions", Zeni::Point2f(0.0f, 0.0f), Zeni::Point2f(800.0f, 600.0f), 0.0f,
-                                 1.0f, Zeni::Point2f(0.0f, 0.0f), false, Zeni::Color());
+  Zeni::get_Video().render_image("Instructions", Zeni::Point2f(0.0f, 0.0f), Zeni::Point2f(800.0f, 600.0f),
+                                 0.0f, 1.0f, Zeni::Point2f(0.0f, 0.0f), false, Zeni::Color());
 }
 
 void Instructions::on_key(const Zeni::Key_Event &event) {

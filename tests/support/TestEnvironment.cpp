@@ -55,7 +55,9 @@ std::string TempWorkDir::readFile(const std::string &relative) const {
   return text.str();
 }
 
-bool TempWorkDir::exists(const std::string &relative) const { return fs::exists(path_ / relative); }
+bool TempWorkDir::exists(const std::string &relative) const {
+  return fs::exists(path_ / relative);
+}
 
 Zeni::Options headlessOptions() {
   Zeni::Options options;
@@ -79,11 +81,17 @@ HeadlessEngine::~HeadlessEngine() {
   dir_.reset();
 }
 
-Zeni::Video &HeadlessEngine::video() { return Zeni::get_Video(); }
+Zeni::Video &HeadlessEngine::video() {
+  return Zeni::get_Video();
+}
 
-void HeadlessEngine::push(Zeni::Gamestate state) { Zeni::get_Game().push_state(std::move(state)); }
+void HeadlessEngine::push(Zeni::Gamestate state) {
+  Zeni::get_Game().push_state(std::move(state));
+}
 
-void HeadlessEngine::send(const Zeni::Event &event) { engine_->queue_event(event); }
+void HeadlessEngine::send(const Zeni::Event &event) {
+  engine_->queue_event(event);
+}
 
 bool HeadlessEngine::step(int frames) {
   for (int i = 0; i < frames; ++i) {

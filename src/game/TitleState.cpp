@@ -1,0 +1,107 @@
+#include "game/TitleState.h"
+
+#include "engine/Databases.h"
+#include "engine/Error.h"
+#include "engine/Sound.h"
+#include "engine/Video.h"
+#include "game/Instructions.h"
+
+#if __has_include("play/PlayState.h")
+#include "play/PlayState.h"
+#define VELQUOR_HAS_PLAY_STATE 1
+#endif
+#if __has_include("editor/LevelEditor.h")
+#include "editor/LevelEditor.h"
+#define VELQUOR_HAS_LEVEL_EDITOR 1
+#endif
+
+#include <memory>
+
+using Zeni::Point2f;
+
+TitleState::Menu_Button::Menu_Button(const Point2f &upper_left, const Point2f &lower_right,
+                                     const std::string &label)
+    : Zeni::Text_Button(upper_left, lower_right, Zeni::Color(), "titleButton", label,
+                        Zeni::Color(1.0f, 0.0f, 0.0f, 0.0f)) {}
+
+void TitleState::Menu_Button::on_hover() {
+  set_bg_color(Zeni::get_Colors()["red"]);
+}
+void TitleState::Menu_Button::on_unhover() {
+  set_bg_color(Zeni::get_Colors()["white"]);
+}
+
+TitleState::Play_Button::Play_Button()
+    : Menu_Button(Point2f(50.0f, 330.0f), Point2f(200.0f, 380.0f), "Play") {}
+
+void TitleState::Play_Button::on_accept() {
+#ifdef VELQUOR_HAS_PLAY_STATE
+  Zeni::get_Game().push_state(std::make_shared<PlayState>(1, 0));
+#endif
+}
+
+TitleState::Instructions_Button::Instructions_Button()
+    : Menu_Button(Point2f(50.0f, 400.0f), Point2f(200.0f, 450.0f), "Instructions") {}
+
+void TitleState::Instructions_Button::on_accept() {
+  Zeni::get_Game().push_state(std::make_shared<Instructions>());
+}
+
+TitleState::Editor_Button::Editor_Button()
+    : Menu_Button(Point2f(50.0f, 470.0f), Point2f(200.0f, 520.0f), "Level Editor") {}
+
+void TitleState::Editor_Button::on_accept() {
+#ifdef VELQUOR_HAS_LEVEL_EDITOR
+  Zeni::get_Game().push_state(std::make_shared<LevelEditor>(1));
+#endif
+}
+
+TitleState::Quit_Button::Quit_Button()
+    : Menu_Button(Point2f(50.0f, 540.0f), Point2f(200.0f, 590.0f), "Quit") {}
+
+// The same path as the window's close request.
+void TitleState::Quit_Button::on_accept() {
+  throw Zeni::Quit_Event();
+}
+
+TitleState::TitleState() {
+  Zeni::Sound &sound = Zeni::get_Sound();
+  sound.set_BGM_looping(true);
+  sound.set_BGM("sounds/BackgroundMusic.ogg");
+  sound.play_BGM();
+}
+
+// The music keeps playing; it belongs to the engine.
+TitleState::~TitleState() = default;
+
+void TitleState::render() {
+  Zeni::get_Video().render_image("TitleScreen", Point2f(0.0f, 0.0f), Point2f(800.0f, 600.0f), 0.0f, 1.0f,
+                                 Point2f(0.0f, 0.0f), false, Zeni::Color());
+  playButton.render();
+  instructionsButton.render();
+  editorButton.render();
+  quitButton.render();
+}
+
+void TitleState::on_key(const Zeni::Key_Event &event) {
+  playButton.on_key(event.sym, event.pressed);
+  instructionsButton.on_key(event.sym, event.pressed);
+  editorButton.on_key(event.sym, event.pressed);
+  quitButton.on_key(event.sym, event.pressed);
+}
+
+void TitleState::on_mouse_motion(const Zeni::Mouse_Motion_Event &event) {
+  const Zeni::Point2i pos(event.x, event.y);
+  playButton.on_mouse_motion(pos);
+  instructionsButton.on_mouse_motion(pos);
+  editorButton.on_mouse_motion(pos);
+  quitButton.on_mouse_motion(pos);
+}
+
+void TitleState::on_mouse_button(const Zeni::Mouse_Button_Event &event) {
+  const Zeni::Point2i pos(event.x, event.y);
+  playButton.on_mouse_button(pos, event.pressed, event.button);
+  instructionsButton.on_mouse_button(pos, event.pressed, event.button);
+  editorButton.on_mouse_button(pos, event.pressed, event.button);
+  quitButton.on_mouse_button(pos, event.pressed, event.button);
+}

@@ -1,0 +1,62 @@
+// The title menu: a full-window picture with four text buttons on its left
+// (Play, Instructions, Level Editor, Quit) and the looping background music.
+// Stays at the bottom of the state stack for the whole run. Window pixels,
+// y down.
+#pragma once
+
+#include "engine/Events.h"
+#include "engine/Gamestate.h"
+#include "engine/Widget.h"
+
+#include <string>
+
+class TitleState : public Zeni::Gamestate_Base {
+public:
+  // A title button: white, font "titleButton", black label; red while the
+  // pointer is over it.
+  class Menu_Button : public Zeni::Text_Button {
+  public:
+    Menu_Button(const Zeni::Point2f &upper_left, const Zeni::Point2f &lower_right, const std::string &label);
+    void on_hover() override;
+    void on_unhover() override;
+  };
+
+  class Play_Button : public Menu_Button {
+  public:
+    Play_Button();
+    void on_accept() override;
+  };
+
+  class Instructions_Button : public Menu_Button {
+  public:
+    Instructions_Button();
+    void on_accept() override;
+  };
+
+  class Editor_Button : public Menu_Button {
+  public:
+    Editor_Button();
+    void on_accept() override;
+  };
+
+  class Quit_Button : public Menu_Button {
+  public:
+    Quit_Button();
+    void on_accept() override;
+  };
+
+  TitleState();
+  ~TitleState() override;
+
+  void render() override;
+  void on_key(const Zeni::Key_Event &event) override;
+  void on_mouse_motion(const Zeni::Mouse_Motion_Event &event) override;
+  void on_mouse_button(const Zeni::Mouse_Button_Event &event) override;
+  std::string trace_label() const override { return "TitleState"; }
+
+  // Constructed in this order, destroyed in the reverse.
+  Play_Button playButton;
+  Instructions_Button instructionsButton;
+  Editor_Button editorButton;
+  Quit_Button quitButton;
+};
