@@ -1,0 +1,156 @@
+#!/usr/bin/python3
+"""Renders every texture of the game into data/textures and writes
+data/config/textures.xml. Usage: make_art.py DATA_DIR [NAME ...]"""
+import concurrent.futures
+import os
+import sys
+import tempfile
+
+import numpy as np
+from PIL import Image
+
+import people
+import scenes
+import things
+from svg import doc, render
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def sprite(w, h, body, defs="", scale=2):
+    return dict(w=w, h=h, scale=scale, svg=doc(w * scale, h * scale, body, (0, 0, w, h), defs))
+
+
+def textures():
+    """name -> dict(w, h, scale, svg | split, wrap)."""
+    t = {}
+    for frame in ("Still", "Walk1", "Walk2", "Jump"):
+        for base, armed in (("Person", False), ("PersonWeapon", True)):
+            t[base + frame] = dict(w=75, h=150, scale=2, split=people.person(frame, armed), part="frame")
+            t[base + frame + "Shirt"] = dict(w=75, h=150, scale=2, split=people.person(frame, armed), part="shirt")
+        t["Agent" + frame] = sprite(75, 150, people.agent(frame))
+    t["PersonWeaponArm"] = sprite(75, 150, people.person_arm())
+    t["AgentArm"] = sprite(75, 150, people.agent_arm())
+    for frame in ("Still", "Walk1", "Walk2"):
+        t["Boss1" + frame] = sprite(100, 200, things.boss(frame))
+    t["Boss1Jump"] = sprite(100, 100, things.boss_jump())
+    t["Boss1Attack"] = sprite(150, 150, things.boss_attack())
+    t["BrainSlug1"] = sprite(25, 25, things.slug_body(1), things.SLUG_DEFS, scale=4)
+    t["BrainSlug2"] = sprite(25, 25, things.slug_body(2), things.SLUG_DEFS, scale=4)
+    t["BrainSlugEye"] = sprite(25, 25, things.slug_eye(), scale=4)
+    t["Uzi"] = sprite(25, 25, things.uzi(), scale=4)
+    t["LaserGun"] = sprite(25, 25, things.laser_gun(), scale=4)
+    t["Shuriken"] = sprite(25, 25, things.shuriken(), things.STEEL_DEFS, scale=4)
+    t["BigGun"] = sprite(80, 40, things.big_gun())
+    t["Bullet"] = sprite(10, 5, things.bullet(), scale=4)
+    t["Laser"] = sprite(30, 10, things.laser_bolt(), scale=4)
+    t["Rocket1"] = sprite(60, 15, things.rocket(1))
+    t["Rocket2"] = sprite(60, 15, things.rocket(2))
+    for n in range(1, 7):
+        t[f"Explosion{n}"] = sprite(150, 150, things.explosion(n), things.FIRE_DEFS)
+    for n in range(1, 5):
+        t[f"Blood{n}"] = sprite(50, 50, things.blood(n))
+    t["HealthPack"] = sprite(50, 50, things.health_pack(), things.PACK_DEFS)
+    t["HealthBar"] = sprite(64, 8, things.health_bar(), scale=1)
+    for name, fn, w, h, wrap in (("Ground", scenes.ground, 64, 128, False), ("Platform", scenes.platform, 128, 64, False),
+                                 ("Background1", scenes.background1, 1600, 1100, True),
+                                 ("Background2", scenes.background2, 1600, 550, True)):
+        d, b = fn()
+        t[name] = sprite(w, h, b, d, scale=1)
+        t[name]["wrap"] = wrap
+    slug = things.slug_body(1) + things.slug_eye()
+    slug_defs = things.SLUG_DEFS.replace("slugShade", "slugShadeT")
+    slug_t = slug.replace("slugShade", "slugShadeT")
+    green = '<g style="filter:none">' + slug_t + "</g>"
+    d, b = scenes.title_screen(green)
+    t["TitleScreen"] = sprite(800, 600, b, d + slug_defs.replace("#ffffff", "#d8ff9a").replace("#e6e6e6", "#8ee05a").replace("#b4b4b4", "#3a8a2a"), scale=1)
+    d, b = scenes.instructions()
+    t["Instructions"] = sprite(800, 600, b, d, scale=1)
+    for kind in ("Lose", "LevelComplete", "YouWin"):
+        d, b = scenes.end_screen(kind, end_art(kind))
+        t[kind] = sprite(800, 600, b, d + things.FIRE_DEFS + things.SLUG_DEFS, scale=1)
+    return t
+
+
+def end_art(kind):
+    """The figure of each end picture."""
+    if kind == "Lose":
+        # a slug lying upside down, two agent silhouettes standing over it
+        s = f'<g transform="translate(400,560) rotate(180) scale(3.2) translate(-12.5,-22)">{things.slug_body(1)}{things.slug_eye()}</g>'
+        s += f'<g transform="translate(240,262) scale(2)">{people.agent("Still")}</g>'
+        s += f'<g transform="translate(560,262) scale(-2,2) translate(-75,0)">{people.agent("Still")}</g>'
+        return s
+    if kind == "LevelComplete":
+        s = f'<g transform="translate(330,300) scale(5.5)">{things.slug_body(2)}{things.slug_eye()}</g>'
+        s += f'<g transform="translate(90,470) rotate(-90) scale(0.9)">{things.boss("Still")}</g>'
+        return s
+    s = ""
+    for i, (x, sc) in enumerate(((180, 3.0), (330, 5.5), (560, 3.6))):
+        s += f'<g transform="translate({x},{560 - 22 * sc}) scale({sc})">{things.slug_body(1 + i % 2)}{things.slug_eye()}</g>'
+    return s
+
+
+def _load(path):
+    return np.asarray(Image.open(path).convert("RGBA"), dtype=np.float32) / 255.0
+
+
+def build(name, spec, outdir):
+    out = os.path.join(outdir, name + ".png")
+    W, H = spec["w"] * spec["scale"], spec["h"] * spec["scale"]
+    if "split" in spec:
+        below, shirt, above = spec["split"]
+        view = (0, 0, spec["w"], spec["h"])
+        with tempfile.TemporaryDirectory() as tmp:
+            paths = {}
+            for key, body in (("full", below + shirt + above), ("shirt", shirt), ("above", above)):
+                paths[key] = os.path.join(tmp, key + ".png")
+                render(doc(W, H, body, view), paths[key], W, H)
+            full, sh, ab = _load(paths["full"]), _load(paths["shirt"]), _load(paths["above"])
+        visible = sh[..., 3] * (1.0 - ab[..., 3])
+        img = full.copy()
+        if spec["part"] == "shirt":
+            img[..., 3] = full[..., 3] * visible
+            # the shirt is greyscale so that the game's tint colours it
+            grey = img[..., :3].mean(axis=2, keepdims=True)
+            img[..., :3] = grey
+        else:
+            img[..., 3] = full[..., 3] * (1.0 - visible)
+        Image.fromarray((np.clip(img, 0, 1) * 255 + 0.5).astype(np.uint8), "RGBA").save(out, optimize=True)
+    else:
+        render(spec["svg"], out, W, H)
+        # keep files small and uniformly RGBA
+        Image.open(out).convert("RGBA").save(out, optimize=True)
+    return name
+
+
+def write_config(data, t):
+    lines = ["<textures>"]
+    for name in sorted(t):
+        wrap = "true" if t[name].get("wrap") else "false"
+        lines.append(f'  <texture name="{name}" file="textures/{name}.png" wrap="{wrap}"/>')
+    lines.append("</textures>")
+    os.makedirs(os.path.join(data, "config"), exist_ok=True)
+    with open(os.path.join(data, "config", "textures.xml"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def main():
+    data = os.path.abspath(sys.argv[1])
+    only = set(sys.argv[2:])
+    outdir = os.path.join(data, "textures")
+    os.makedirs(outdir, exist_ok=True)
+    t = textures()
+    names = [n for n in t if not only or n in only]
+    with concurrent.futures.ProcessPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as pool:
+        for n in pool.map(build, names, [t[n] for n in names], [outdir] * len(names)):
+            pass
+    if not only:
+        for f in os.listdir(outdir):
+            if f.endswith(".png") and f[:-4] not in t:
+                os.unlink(os.path.join(outdir, f))
+    write_config(data, t)
+    print(f"make_art: {len(names)} textures")
+
+
+if __name__ == "__main__":
+    main()

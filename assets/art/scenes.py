@@ -1,0 +1,234 @@
+"""Level textures (ground, platform, the two background bands) and the five
+full-window pictures."""
+import math
+import random
+
+from svg import lin, rad
+
+FONT = "DejaVu Sans"
+
+
+# ---------------------------------------------------------------- level textures
+def ground():
+    """Stretched once over thousands x 100: horizontal bands only."""
+    defs = lin("g", [(0, "#9aa0a6"), (0.06, "#c9ced2"), (0.1, "#6d7278"), (0.14, "#3a3d44"),
+                     (0.5, "#2e3037"), (0.52, "#3b3326"), (1, "#1e1812")])
+    body = '<rect width="64" height="128" fill="url(#g)"/>'
+    body += '<rect y="15" width="64" height="2" fill="#23252b"/>'
+    body += '<rect y="40" width="64" height="1.5" fill="#d8c24a" opacity="0.55"/>'
+    body += '<rect y="66" width="64" height="1" fill="#5a4a36"/>'
+    body += '<rect y="92" width="64" height="1" fill="#4a3c2b"/>'
+    return defs, body
+
+
+def platform():
+    """Stretched once over rectangles of any size: bands plus soft side shading."""
+    defs = lin("p", [(0, "#e4e7ea"), (0.1, "#b2b8be"), (0.14, "#7c838b"), (0.8, "#5d646c"), (1, "#34383e")])
+    defs += lin("side", [(0, "#000", 0.35), (0.08, "#000", 0.0), (0.92, "#000", 0.0), (1, "#000", 0.4)], 0, 0, 1, 0)
+    body = '<rect width="128" height="64" fill="url(#p)"/>'
+    body += '<rect y="9" width="128" height="1.5" fill="#3c4046" opacity="0.7"/>'
+    body += '<rect y="36" width="128" height="1" fill="#868d94" opacity="0.6"/>'
+    body += '<rect width="128" height="64" fill="url(#side)"/>'
+    return defs, body
+
+
+SKY_TOP = "#0f1430"  # the colour where the far band meets the near band
+
+
+def background2():
+    """Far band: night sky, tileable both ways (1600 x 550)."""
+    rnd = random.Random(7)
+    body = f'<rect width="1600" height="550" fill="{SKY_TOP}"/>'
+    for _ in range(170):
+        x, y = rnd.uniform(0, 1600), rnd.uniform(0, 550)
+        r = rnd.choice((0.7, 0.8, 1.0, 1.0, 1.3, 1.8))
+        a = rnd.uniform(0.35, 1.0)
+        col = rnd.choice(("#ffffff", "#fff4d8", "#d8e4ff"))
+        for dx in (-1600, 0, 1600):
+            for dy in (-550, 0, 550):
+                if -5 < x + dx < 1605 and -5 < y + dy < 555:
+                    body += f'<circle cx="{x + dx:.1f}" cy="{y + dy:.1f}" r="{r}" fill="{col}" opacity="{a:.2f}"/>'
+    return "", body
+
+
+def _building(x, top, w, base, fill, win, rnd, lit=0.35, roof=None):
+    s = f'<rect x="{x:.1f}" y="{top:.1f}" width="{w:.1f}" height="{base - top:.1f}" fill="{fill}"/>'
+    if roof == "antenna":
+        s += f'<rect x="{x + w / 2 - 1.5:.1f}" y="{top - 40:.1f}" width="3" height="40" fill="{fill}"/>'
+        s += f'<circle cx="{x + w / 2:.1f}" cy="{top - 41:.1f}" r="3" fill="#ff3a3a"/>'
+    elif roof == "step":
+        s += f'<rect x="{x + w * 0.2:.1f}" y="{top - 24:.1f}" width="{w * 0.6:.1f}" height="24" fill="{fill}"/>'
+    elif roof == "tank":
+        s += f'<rect x="{x + w * 0.6:.1f}" y="{top - 20:.1f}" width="18" height="20" rx="3" fill="{fill}"/>'
+    if win:
+        ww, wh, gx, gy = 7, 10, 15, 20
+        cols = int((w - 10) // gx)
+        rows = int((base - top - 20) // gy)
+        ox = x + (w - cols * gx) / 2 + 4
+        for r in range(rows):
+            for c in range(cols):
+                if rnd.random() < lit:
+                    col = rnd.choice((win, win, "#ffd98a", "#bfe3ff"))
+                    s += f'<rect x="{ox + c * gx:.1f}" y="{top + 14 + r * gy:.1f}" width="{ww}" height="{wh}" fill="{col}" opacity="{rnd.uniform(0.55, 1):.2f}"/>'
+    return s
+
+
+def background1():
+    """Near band (1600 x 1100): sky fading to a warm horizon and a city skyline
+    whose bottom meets the ground. Repeats horizontally."""
+    rnd = random.Random(11)
+    defs = lin("sky", [(0, SKY_TOP), (0.45, "#1c1f4a"), (0.75, "#4a2a5e"), (0.9, "#a04a5a"), (1, "#e0845a")])
+    defs += rad("moon", [(0, "#fffbe8"), (0.6, "#f4ecc8"), (1, "#f4ecc8", 0)])
+    body = '<rect width="1600" height="1100" fill="url(#sky)"/>'
+    # stars fading out toward the horizon
+    for _ in range(80):
+        x, y = rnd.uniform(0, 1600), rnd.uniform(0, 500)
+        body += f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{rnd.choice((0.8, 1.0, 1.4))}" fill="#fff" opacity="{(1 - y / 520) * rnd.uniform(0.4, 1):.2f}"/>'
+    body += '<circle cx="1180" cy="360" r="70" fill="url(#moon)" opacity="0.5"/>'
+    body += '<circle cx="1180" cy="360" r="38" fill="#f6efd2"/>'
+    body += '<circle cx="1168" cy="350" r="7" fill="#e2d9b4"/><circle cx="1192" cy="372" r="5" fill="#e2d9b4"/>'
+
+    def wrap(fn):
+        s = ""
+        for dx in (-1600, 0, 1600):
+            s += f'<g transform="translate({dx},0)">{fn()}</g>'
+        return s
+
+    layers = [
+        # (count, min h, max h, colour, window colour, lit)
+        (20, 160, 380, "#3a2c54", None, 0),
+        (16, 120, 330, "#261d3c", "#f6d27a", 0.12),
+        (13, 90, 260, "#15122a", "#ffcf6a", 0.3),
+    ]
+    for li, (count, hmin, hmax, col, win, lit) in enumerate(layers):
+        items = []
+        x = rnd.uniform(-40, 0)
+        while x < 1600:
+            w = rnd.uniform(70, 160)
+            h = rnd.uniform(hmin, hmax)
+            roof = rnd.choice((None, None, "antenna", "step", "tank"))
+            items.append((x, w, h, roof, rnd.random()))
+            x += w + rnd.uniform(-10, 30)
+        seed = rnd.random()
+
+        def draw(items=items, col=col, win=win, lit=lit, seed=seed):
+            r2 = random.Random(seed)
+            return "".join(_building(x, 1100 - h, w, 1100, col, win, r2, lit, roof) for x, w, h, roof, _ in items)
+        body += wrap(draw)
+    # a faint haze at the street line
+    defs += lin("haze", [(0, "#e0845a", 0), (1, "#e0845a", 0.25)])
+    body += '<rect y="1000" width="1600" height="100" fill="url(#haze)"/>'
+    return defs, body
+
+
+# ---------------------------------------------------------------- full-window pictures
+def _text(x, y, txt, size, fill="#fff", weight="normal", anchor="start", extra=""):
+    txt = txt.replace("&", "&amp;").replace("<", "&lt;")
+    return (f'<text x="{x}" y="{y}" font-family="{FONT}" font-size="{size}" font-weight="{weight}" '
+            f'fill="{fill}" text-anchor="{anchor}" {extra}>{txt}</text>')
+
+
+def _title_word(x, y, size, word="VELQUOR"):
+    s = _text(x + 4, y + 5, word, size, "#000", "bold", "middle", 'opacity="0.5" letter-spacing="6"')
+    s += _text(x, y, word, size, "url(#titleGrad)", "bold", "middle",
+               'stroke="#1a0a26" stroke-width="3" paint-order="stroke" letter-spacing="6"')
+    return s
+
+
+TITLE_DEFS = lin("titleGrad", [(0, "#d6ff7a"), (0.5, "#6de04a"), (1, "#2a8a3a")])
+
+
+def _city_strip(rnd, base=600, col="#120f22", hmin=80, hmax=240, lit=0.3):
+    s = ""
+    x = -20
+    while x < 820:
+        w = rnd.uniform(60, 130)
+        h = rnd.uniform(hmin, hmax)
+        s += _building(x, base - h, w, base, col, "#ffcf6a", rnd, lit, rnd.choice((None, "antenna", "step")))
+        x += w + rnd.uniform(0, 20)
+    return s
+
+
+def _scene_sky(defs_extra=""):
+    defs = lin("s", [(0, "#0b0f26"), (0.55, "#2a1f52"), (0.85, "#8a3a5a"), (1, "#e0845a")])
+    return defs + defs_extra, '<rect width="800" height="600" fill="url(#s)"/>'
+
+
+def title_screen(slug_svg):
+    rnd = random.Random(3)
+    defs, body = _scene_sky(TITLE_DEFS + rad("glow", [(0, "#b6ff6a", 0.55), (1, "#b6ff6a", 0)]))
+    defs += lin("panel", [(0, "#000", 0.0), (0.15, "#000", 0.45), (1, "#000", 0.55)])
+    for _ in range(90):
+        x, y = rnd.uniform(0, 800), rnd.uniform(0, 330)
+        body += f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{rnd.choice((0.7, 1, 1.3))}" fill="#fff" opacity="{rnd.uniform(0.3, 0.9):.2f}"/>'
+    body += '<circle cx="640" cy="120" r="46" fill="#f6efd2"/><circle cx="625" cy="108" r="8" fill="#e2d9b4"/>'
+    body += _city_strip(rnd, col="#2a2044", hmin=160, hmax=330, lit=0.08)
+    body += _city_strip(rnd, col="#120f22", hmin=70, hmax=230, lit=0.3)
+    # the street
+    body += '<rect y="560" width="800" height="40" fill="#24252c"/><rect y="556" width="800" height="5" fill="#8a9096"/>'
+    # calm panel behind the buttons
+    body += '<rect x="30" y="312" width="190" height="288" rx="10" fill="url(#panel)"/>'
+    # the hero: a brain slug lit by its own glow, on a lamp post top
+    body += '<circle cx="560" cy="430" r="120" fill="url(#glow)"/>'
+    body += f'<g transform="translate(470,340) scale(7.2)">{slug_svg}</g>'
+    body += _title_word(470, 150, 104)
+    body += _text(470, 196, "A BRAIN SLUG'S REVENGE", 24, "#f4e8ff", "bold", "middle", 'letter-spacing="5" opacity="0.9"')
+    return defs, body
+
+
+def instructions():
+    defs, body = _scene_sky(TITLE_DEFS)
+    body += '<rect x="30" y="20" width="740" height="560" rx="14" fill="#0a0a18" opacity="0.82" stroke="#6de04a" stroke-width="2"/>'
+    body += _title_word(400, 78, 48, "HOW TO PLAY")
+    y = 118
+    for line in ("You are a brain slug. Leap onto civilians, ride them and turn their",
+                 "weapons on the agents who hunt you - then bring down their boss."):
+        body += _text(400, y, line, 17, "#e8e0ff", "normal", "middle", 'font-style="italic"')
+        y += 24
+    rows_play = [("A / D", "walk left / right"), ("Space", "jump"), ("J", "fire"),
+                 ("K", "leap onto a civilian, or leave the host"), ("P", "pause"), ("Esc", "leave the level")]
+    rows_edit = [("B C E H P", "choose Boss, Civilian, Enemy,"), ("", "Health pack or Platform"),
+                 ("Left click", "add, grab or stretch"), ("Ctrl + left", "copy"), ("Right click", "delete"),
+                 ("Middle drag", "pan the view"), ("Wheel", "zoom"), ("Arrows", "scroll"),
+                 ("F5", "save"), ("Esc", "save and leave")]
+    body += _text(60, 200, "PLAY", 22, "#b6ff6a", "bold")
+    body += _text(430, 200, "LEVEL EDITOR", 22, "#b6ff6a", "bold")
+    for i, (k, v) in enumerate(rows_play):
+        yy = 236 + i * 34
+        body += f'<rect x="60" y="{yy - 20}" width="86" height="27" rx="5" fill="#262a44" stroke="#8a90c0" stroke-width="1"/>'
+        body += _text(103, yy, k, 16, "#fff", "bold", "middle")
+        body += _text(158, yy, v, 16, "#e8e8f0")
+    for i, (k, v) in enumerate(rows_edit):
+        yy = 236 + i * 30
+        if k:
+            body += f'<rect x="430" y="{yy - 19}" width="116" height="25" rx="5" fill="#262a44" stroke="#8a90c0" stroke-width="1"/>'
+            body += _text(488, yy, k, 14, "#fff", "bold", "middle")
+        body += _text(556, yy, v, 15, "#e8e8f0")
+    body += _text(400, 560, "Press Return or Esc to go back", 18, "#ffd24a", "bold", "middle")
+    return defs, body
+
+
+def end_screen(kind, art):
+    """Lose / LevelComplete / YouWin: a headline, a scene and the key to go on."""
+    rnd = random.Random({"Lose": 5, "LevelComplete": 6, "YouWin": 8}[kind])
+    if kind == "Lose":
+        defs = lin("s", [(0, "#12040a"), (0.6, "#3a0a18"), (1, "#7a1020")])
+        head, sub, col = "YOU DIED", "The agents have caught the slug.", "#ff4a4a"
+    elif kind == "LevelComplete":
+        defs = lin("s", [(0, "#0b0f26"), (0.6, "#1f3a52"), (1, "#3a8a6a")])
+        head, sub, col = "LEVEL COMPLETE", "The boss is down. The city lies ahead.", "#b6ff6a"
+    else:
+        defs = lin("s", [(0, "#1a1040"), (0.5, "#5a2a6a"), (0.85, "#e07a4a"), (1, "#ffd27a")])
+        head, sub, col = "YOU WIN!", "The city belongs to the slugs now.", "#ffe14a"
+    body = '<rect width="800" height="600" fill="url(#s)"/>'
+    for _ in range(60):
+        body += f'<circle cx="{rnd.uniform(0, 800):.1f}" cy="{rnd.uniform(0, 300):.1f}" r="1" fill="#fff" opacity="{rnd.uniform(0.2, 0.8):.2f}"/>'
+    body += _city_strip(rnd, col="#0a0812", hmin=60, hmax=200, lit=0.2 if kind != "Lose" else 0.05)
+    body += '<rect y="560" width="800" height="40" fill="#15151a"/>'
+    body += art
+    body += _text(404, 154, head, 76, "#000", "bold", "middle", 'opacity="0.5"')
+    body += _text(400, 150, head, 76, col, "bold", "middle", 'stroke="#000" stroke-width="3" paint-order="stroke"')
+    body += _text(400, 200, sub, 22, "#f0f0f0", "normal", "middle")
+    body += _text(400, 540, "Press Return to continue", 22, "#ffffff", "bold", "middle",
+                  'stroke="#000" stroke-width="3" paint-order="stroke"')
+    return defs, body
