@@ -1,0 +1,164 @@
+#include "play/LevelFile.h"
+
+#include "characters/Boss.h"
+#include "characters/Civilian.h"
+#include "characters/Enemy.h"
+#include "support/TestEnvironment.h"
+#include "world/HealthPack.h"
+#include "world/Platform.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+LevelData read(const std::string &text) {
+  std::istringstream in(text);
+  return readLevel(in);
+}
+
+std::string keywords(const LevelData &level) {
+  std::string out;
+  for (const LevelRecord &record : level.records) out += (out.empty() ? "" : " ") + record.keyword;
+  return out;
+}
+
+TEST(LevelFile, ReadsNamePlayerAndEveryKindOfRecord) {
+  const LevelData level = read("Level1\nPlayer 50 500\nPlatform 400 560 300 40 Stone\nCivilian 300 450\n"
+                               "Enemy 620 450\nBoss 900 400\nHealthPack 500 500\nEnd");
+  EXPECT_EQ(level.name, "Level1");
+  EXPECT_FLOAT_EQ(level.playerStart.x, 50.0f);
+  EXPECT_FLOAT_EQ(level.playerStart.y, 500.0f);
+  ASSERT_EQ(keywords(level), "Platform Civilian Enemy Boss HealthPack");
+  const LevelRecord &platform = level.records[0];
+  EXPECT_FLOAT_EQ(platform.position.x, 400.0f);
+  EXPECT_FLOAT_EQ(platform.position.y, 560.0f);
+  EXPECT_FLOAT_EQ(platform.size.x, 300.0f);
+  EXPECT_FLOAT_EQ(platform.size.y, 40.0f);
+  EXPECT_EQ(platform.texture, "Stone");
+  EXPECT_FLOAT_EQ(level.records[3].position.x, 900.0f);
+  EXPECT_FLOAT_EQ(level.records[3].position.y, 400.0f);
+}
+
+struct StopCase {
+  const char *what;
+  const char *text;
+  const char *records;
+};
+
+TEST(LevelFile, StopsReadingWhereTheFormatEnds) {
+  const StopCase cases[] = {
+      {"only a name, a player and End", "L Player 1 2 End", ""},
+      {"unknown keyword keeps the records before it", "L P 1 2 Enemy 1 1 Goblin 5 5 Civilian 3 3 End",
+       "Enemy"},
+      {"keywords are case-sensitive", "L P 1 2 Enemy 1 1 enemy 5 5 End", "Enemy"},
+      {"a number where a keyword belongs", "L P 1 2 Enemy 1 1 42 Civilian 3 3", "Enemy"},
+      {"an unreadable number drops its record", "L P 1 2 Enemy 1 1 Civilian 3 x Boss 4 4", "Enemy"},
+      {"a platform without its texture name", "L P 1 2 Enemy 1 1 Platform 1 2 3 4", "Enemy"},
+      {"a platform with a bad size", "L P 1 2 Platform 1 2 big 4 T Enemy 1 1", ""},
+      {"no End ends at the end of the file", "L P 1 2 Enemy 1 1 HealthPack 2 2", "Enemy HealthPack"},
+      {"no End with trailing whitespace", "L P 1 2 Enemy 1 1\n\n  \t", "Enemy"},
+      {"tokens after End are ignored", "L P 1 2 Boss 1 1 End Enemy 5 5 Civilian 1 1", "Boss"},
+      {"an overflowing number is unreadable", "L P 1 2 Boss 1 1 Enemy 1e39 0 End", "Boss"},
+      {"inf and nan are unreadable", "L P 1 2 Boss 1 1 Enemy inf 0 Civilian nan 0 End", "Boss"},
+  };
+  for (const StopCase &c : cases) {
+    EXPECT_EQ(keywords(read(c.text)), c.records) << c.what;
+  }
+}
+
+TEST(LevelFile, RecordsSplitAcrossLinesOrJoinedReadTheSame) {
+  const LevelData joined = read("L Player 1 2 Platform 10 20 30 40 Ground Enemy 5 6 End");
+  const LevelData split = read("L\n\tPlayer\n1\n 2\nPlatform 10\n20 30\n\n40\r\nGround Enemy\n5 6\nEnd\n");
+  ASSERT_EQ(keywords(split), keywords(joined));
+  for (std::size_t i = 0; i < joined.records.size(); ++i) {
+    EXPECT_FLOAT_EQ(split.records[i].position.x, joined.records[i].position.x);
+    EXPECT_FLOAT_EQ(split.records[i].position.y, joined.records[i].position.y);
+    EXPECT_FLOAT_EQ(split.records[i].size.x, joined.records[i].size.x);
+    EXPECT_EQ(split.records[i].texture, joined.records[i].texture);
+  }
+}
+
+TEST(LevelFile, ThePlayerKeywordIsNotChecked) {
+  const LevelData level = read("L Anything 7 8 Civilian 1 1");
+  EXPECT_FLOAT_EQ(level.playerStart.x, 7.0f);
+  EXPECT_FLOAT_EQ(level.playerStart.y, 8.0f);
+  EXPECT_EQ(keywords(level), "Civilian");
+}
+
+TEST(LevelFile, NothingReadableGivesAnEmptyLevelAtTheOrigin) {
+  for (const char *text : {"", "   \n", "OnlyAName", "L Player 5", "L Player five 6"}) {
+    const LevelData level = read(text);
+    EXPECT_TRUE(level.records.empty()) << text;
+    EXPECT_FLOAT_EQ(level.playerStart.x, 0.0f) << text;
+    EXPECT_FLOAT_EQ(level.playerStart.y, 0.0f) << text;
+  }
+}
+
+TEST(LevelFile, AFileThatCannotBeOpenedGivesAnEmptyLevel) {
+  velquor_test::TempWorkDir dir;
+  const LevelData missing = readLevelFile("levels/Level9.txt");
+  EXPECT_EQ(missing.name, "");
+  EXPECT_TRUE(missing.records.empty());
+  EXPECT_FLOAT_EQ(missing.playerStart.x, 0.0f);
+  const LevelData directory = readLevelFile("levels");
+  EXPECT_TRUE(directory.records.empty());
+}
+
+TEST(LevelFile, FileNamesFollowTheLevelNumber) {
+  EXPECT_EQ(levelFileName(1), "levels/Level1.txt");
+  EXPECT_EQ(levelFileName(12), "levels/Level12.txt");
+}
+
+TEST(LevelFile, WritesTheExactLayoutWithSixSignificantDigits) {
+  std::vector<std::unique_ptr<Platform>> platforms;
+  platforms.push_back(std::make_unique<Platform>(Vector2(400.0f, 560.5f), Vector2(300.0f, 0.5f), "Platform"));
+  platforms.push_back(
+      std::make_unique<Platform>(Vector2(1234567.0f, -0.000012345f), Vector2(1.0f, 2.0f), "Stone"));
+  std::vector<std::unique_ptr<HealthPack>> packs;
+  packs.push_back(std::make_unique<HealthPack>(Vector2(500.0f, 3.14159265f)));
+  std::ostringstream out;
+  writeLevel(out, "Level1", Vector2(50.0f, 500.0f), platforms, {}, packs);
+  EXPECT_EQ(out.str(), "Level1\n"
+                       "Player 50 500\n"
+                       "Platform 400 560.5 300 0.5 Platform\n"
+                       "Platform 1.23457e+06 -1.2345e-05 1 2 Stone\n"
+                       "HealthPack 500 3.14159\n"
+                       "End");
+}
+
+// Characters need the engine's colour database for their shirts.
+TEST(LevelFile, WriteThenReadGivesTheSameObjectsInOrderRoundedToSixDigits) {
+  velquor_test::HeadlessEngine engine;
+  std::vector<std::unique_ptr<Platform>> platforms;
+  platforms.push_back(
+      std::make_unique<Platform>(Vector2(1.0f / 3.0f, 560.0f), Vector2(300.25f, 40.0f), "Ground"));
+  platforms.push_back(std::make_unique<Platform>(Vector2(-20.0f, 10.0f), Vector2(5.0f, 6.0f), "Platform"));
+  std::vector<std::unique_ptr<Player>> characters;
+  characters.push_back(std::make_unique<Enemy>(Vector2(620.0f, 450.0f)));
+  characters.push_back(std::make_unique<Civilian>(Vector2(300.0f, 450.0f)));
+  characters.push_back(std::make_unique<Boss>(Vector2(900.0f, 400.0f)));
+  characters.push_back(std::make_unique<Player>(Vector2(1.0f, 1.0f))); // no keyword: left out
+  std::vector<std::unique_ptr<HealthPack>> packs;
+  packs.push_back(std::make_unique<HealthPack>(Vector2(500.0f, 123456.789f)));
+
+  std::stringstream file;
+  writeLevel(file, "Castle", Vector2(50.0f, 500.0f), platforms, characters, packs);
+  const LevelData level = readLevel(file);
+
+  EXPECT_EQ(level.name, "Castle");
+  EXPECT_FLOAT_EQ(level.playerStart.x, 50.0f);
+  ASSERT_EQ(keywords(level), "Platform Platform Enemy Civilian Boss HealthPack");
+  EXPECT_FLOAT_EQ(level.records[0].position.x, 0.333333f);
+  EXPECT_FLOAT_EQ(level.records[0].size.x, 300.25f);
+  EXPECT_EQ(level.records[0].texture, "Ground");
+  EXPECT_EQ(level.records[1].texture, "Platform");
+  EXPECT_FLOAT_EQ(level.records[1].position.x, -20.0f);
+  EXPECT_FLOAT_EQ(level.records[2].position.x, characters[0]->body->position.x);
+  EXPECT_FLOAT_EQ(level.records[2].position.y, characters[0]->body->position.y);
+  EXPECT_FLOAT_EQ(level.records[4].position.x, characters[2]->body->position.x);
+  EXPECT_FLOAT_EQ(level.records[5].position.y, 123457.0f);
+}
+
+} // namespace
