@@ -61,32 +61,51 @@ def textures():
     slug = things.slug_body(1) + things.slug_eye()
     slug_defs = things.SLUG_DEFS.replace("slugShade", "slugShadeT")
     slug_t = slug.replace("slugShade", "slugShadeT")
-    green = '<g style="filter:none">' + slug_t + "</g>"
+    green = slug_t
+    green_defs = slug_defs.replace("#ffffff", "#d8ff9a").replace("#e6e6e6", "#8ee05a").replace("#b4b4b4", "#3a8a2a")
     d, b = scenes.title_screen(green)
-    t["TitleScreen"] = sprite(800, 600, b, d + slug_defs.replace("#ffffff", "#d8ff9a").replace("#e6e6e6", "#8ee05a").replace("#b4b4b4", "#3a8a2a"), scale=1)
-    d, b = scenes.instructions()
-    t["Instructions"] = sprite(800, 600, b, d, scale=1)
+    t["TitleScreen"] = sprite(800, 600, b, d + green_defs, scale=1)
+    weapons = [("#ff4a4a", "UZI", things.uzi(), 25, 25), ("#ffd21e", "LASER", things.laser_gun(), 25, 25),
+               ("#c0c0c0", "SHURIKEN", things.shuriken(), 25, 25), ("#ff8a1c", "ROCKETS", things.big_gun(), 80, 40)]
+    d, b = scenes.instructions(slug_t, weapons)
+    t["Instructions"] = sprite(800, 600, b, d + green_defs + things.STEEL_DEFS, scale=1)
     for kind in ("Lose", "LevelComplete", "YouWin"):
         d, b = scenes.end_screen(kind, end_art(kind))
-        t[kind] = sprite(800, 600, b, d + things.FIRE_DEFS + things.SLUG_DEFS, scale=1)
+        rays = '<radialGradient id="rays"><stop offset="0" stop-color="#fff6c8" stop-opacity="0.7"/><stop offset="1" stop-color="#fff6c8" stop-opacity="0"/></radialGradient>'
+        t[kind] = sprite(800, 600, b, d + green_defs + rays, scale=1)
     return t
 
 
+def green_slug(frame=1):
+    return (things.slug_body(frame) + things.slug_eye()).replace("slugShade", "slugShadeT")
+
+
 def end_art(kind):
-    """The figure of each end picture."""
+    """The figure of each end picture; the street's top is at y 560."""
     if kind == "Lose":
-        # a slug lying upside down, two agent silhouettes standing over it
-        s = f'<g transform="translate(400,560) rotate(180) scale(3.2) translate(-12.5,-22)">{things.slug_body(1)}{things.slug_eye()}</g>'
-        s += f'<g transform="translate(240,262) scale(2)">{people.agent("Still")}</g>'
-        s += f'<g transform="translate(560,262) scale(-2,2) translate(-75,0)">{people.agent("Still")}</g>'
+        # the slug lies upside down on the street, two agents stand over it
+        s = f'<g transform="translate(400,494) rotate(180) scale(3.2) translate(-12.5,-22)">{green_slug()}</g>'
+        s += f'<g transform="translate(212,260) scale(2)">{people.agent("Still")}</g>'
+        s += f'<g transform="translate(588,260) scale(-2,2)">{people.agent("Still")}</g>'
+        s += f'<g transform="translate(296,374) scale(1.6)">{things.uzi()}</g>'
         return s
     if kind == "LevelComplete":
-        s = f'<g transform="translate(330,300) scale(5.5)">{things.slug_body(2)}{things.slug_eye()}</g>'
-        s += f'<g transform="translate(90,470) rotate(-90) scale(0.9)">{things.boss("Still")}</g>'
+        # the boss lies beaten on the street, the slug stands on top of him
+        s = '<circle cx="420" cy="470" r="150" fill="url(#rays)"/>'
+        s += f'<g transform="translate(220,562) rotate(-90) scale(1.6)">{things.boss("Still")}</g>'
+        s += f'<g transform="translate(305,372) scale(3.6)">{green_slug(2)}</g>'
         return s
-    s = ""
-    for i, (x, sc) in enumerate(((180, 3.0), (330, 5.5), (560, 3.6))):
-        s += f'<g transform="translate({x},{560 - 22 * sc}) scale({sc})">{things.slug_body(1 + i % 2)}{things.slug_eye()}</g>'
+    s = '<circle cx="400" cy="560" r="230" fill="url(#rays)"/>'
+    rnd = __import__("random").Random(4)
+    for _ in range(70):
+        x, y = rnd.uniform(60, 740), rnd.uniform(220, 520)
+        col = rnd.choice(("#ff4a4a", "#ffd21e", "#46d24a", "#4ac8ff", "#ff8a1c", "#ffffff"))
+        s += f'<rect x="{x:.0f}" y="{y:.0f}" width="7" height="3.5" fill="{col}" transform="rotate({rnd.uniform(0, 180):.0f},{x:.0f},{y:.0f})"/>'
+    for x, sc, fr in ((150, 2.6, 2), (265, 3.2, 1), (400, 5.6, 1), (535, 3.2, 2), (650, 2.6, 1)):
+        s += f'<g transform="translate({x - 12.5 * sc},{560 - 22 * sc}) scale({sc})">{green_slug(fr)}</g>'
+    # a crown for the champion
+    s += ('<path d="M372,415 L372,385 L386,400 L400,378 L414,400 L428,385 L428,415 Z" fill="#ffd21e" '
+          'stroke="#7a5a00" stroke-width="2" transform="translate(4,54)"/>')
     return s
 
 

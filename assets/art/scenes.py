@@ -176,35 +176,60 @@ def title_screen(slug_svg):
     return defs, body
 
 
-def instructions():
+def instructions(slug_svg="", weapons=()):
     defs, body = _scene_sky(TITLE_DEFS)
-    body += '<rect x="30" y="20" width="740" height="560" rx="14" fill="#0a0a18" opacity="0.82" stroke="#6de04a" stroke-width="2"/>'
-    body += _title_word(400, 78, 48, "HOW TO PLAY")
-    y = 118
+    body += '<rect x="24" y="16" width="752" height="568" rx="14" fill="#0a0a18" opacity="0.85" stroke="#6de04a" stroke-width="2"/>'
+    body += _title_word(400, 74, 46, "HOW TO PLAY")
+    if slug_svg:
+        body += f'<g transform="translate(52,26) scale(2.6)">{slug_svg}</g>'
+        body += f'<g transform="translate(748,26) scale(-2.6,2.6)">{slug_svg}</g>'
+    y = 114
     for line in ("You are a brain slug. Leap onto civilians, ride them and turn their",
-                 "weapons on the agents who hunt you - then bring down their boss."):
+                 "weapons on the agents who hunt you, then bring down their boss."):
         body += _text(400, y, line, 17, "#e8e0ff", "normal", "middle", 'font-style="italic"')
         y += 24
-    rows_play = [("A / D", "walk left / right"), ("Space", "jump"), ("J", "fire"),
-                 ("K", "leap onto a civilian, or leave the host"), ("P", "pause"), ("Esc", "leave the level")]
-    rows_edit = [("B C E H P", "choose Boss, Civilian, Enemy,"), ("", "Health pack or Platform"),
-                 ("Left click", "add, grab or stretch"), ("Ctrl + left", "copy"), ("Right click", "delete"),
+
+    def key(x, yy, w, label, size=15):
+        return (f'<rect x="{x}" y="{yy - 19}" width="{w}" height="26" rx="5" fill="#262a44" stroke="#8a90c0" stroke-width="1"/>'
+                + _text(x + w / 2, yy, label, size, "#fff", "bold", "middle"))
+
+    body += f'<path d="M400,182 L400,500" stroke="#3a3f66" stroke-width="1.5"/>'
+    body += _text(56, 196, "PLAY", 21, "#b6ff6a", "bold")
+    rows_play = [("A / D", ["walk left / right"]), ("Space", ["jump"]), ("J", ["fire"]),
+                 ("K", ["leap onto a civilian,", "or leave the host"]), ("P", ["pause"]), ("Esc", ["leave the level"])]
+    yy = 232
+    for k, lines in rows_play:
+        body += key(56, yy, 78, k)
+        for i, v in enumerate(lines):
+            body += _text(146, yy + i * 21, v, 16, "#e8e8f0")
+        yy += 36 + 21 * (len(lines) - 1)
+    if weapons:
+        body += _text(56, 468, "A host's shirt picks your weapon:", 15, "#e8e8f0")
+        for i, (colour, label, svg, w, h) in enumerate(weapons):
+            x = 56 + i * 84
+            body += f'<rect x="{x}" y="480" width="76" height="56" rx="6" fill="#1a1d33" stroke="{colour}" stroke-width="2"/>'
+            sc = min(60 / w, 30 / h)
+            body += f'<g transform="translate({x + 38 - w * sc / 2},{500 - h * sc / 2}) scale({sc})">{svg}</g>'
+            body += _text(x + 38, 530, label, 11, colour, "bold", "middle")
+    body += _text(420, 196, "LEVEL EDITOR", 21, "#b6ff6a", "bold")
+    yy = 232
+    tools = [("B", "Boss"), ("C", "Civilian"), ("E", "Enemy"), ("H", "Health pack"), ("P", "Platform")]
+    body += _text(420, yy, "Choose what a click adds:", 15, "#e8e8f0")
+    yy += 30
+    for i, (k, v) in enumerate(tools):
+        x = 420 + (i % 3) * 120 if i < 3 else 420 + (i - 3) * 150
+        y2 = yy + (i // 3) * 32
+        body += key(x, y2, 26, k)
+        body += _text(x + 32, y2, v, 14, "#e8e8f0")
+    yy += 70
+    rows_edit = [("Left click", "add, grab or stretch"), ("Ctrl + left", "copy"), ("Right click", "delete"),
                  ("Middle drag", "pan the view"), ("Wheel", "zoom"), ("Arrows", "scroll"),
                  ("F5", "save"), ("Esc", "save and leave")]
-    body += _text(60, 200, "PLAY", 22, "#b6ff6a", "bold")
-    body += _text(430, 200, "LEVEL EDITOR", 22, "#b6ff6a", "bold")
-    for i, (k, v) in enumerate(rows_play):
-        yy = 236 + i * 34
-        body += f'<rect x="60" y="{yy - 20}" width="86" height="27" rx="5" fill="#262a44" stroke="#8a90c0" stroke-width="1"/>'
-        body += _text(103, yy, k, 16, "#fff", "bold", "middle")
-        body += _text(158, yy, v, 16, "#e8e8f0")
-    for i, (k, v) in enumerate(rows_edit):
-        yy = 236 + i * 30
-        if k:
-            body += f'<rect x="430" y="{yy - 19}" width="116" height="25" rx="5" fill="#262a44" stroke="#8a90c0" stroke-width="1"/>'
-            body += _text(488, yy, k, 14, "#fff", "bold", "middle")
-        body += _text(556, yy, v, 15, "#e8e8f0")
-    body += _text(400, 560, "Press Return or Esc to go back", 18, "#ffd24a", "bold", "middle")
+    for k, v in rows_edit:
+        body += key(420, yy, 112, k, 14)
+        body += _text(544, yy, v, 15, "#e8e8f0")
+        yy += 28
+    body += _text(400, 566, "Press Return or Esc to go back", 18, "#ffd24a", "bold", "middle")
     return defs, body
 
 
@@ -226,9 +251,9 @@ def end_screen(kind, art):
     body += _city_strip(rnd, col="#0a0812", hmin=60, hmax=200, lit=0.2 if kind != "Lose" else 0.05)
     body += '<rect y="560" width="800" height="40" fill="#15151a"/>'
     body += art
-    body += _text(404, 154, head, 76, "#000", "bold", "middle", 'opacity="0.5"')
-    body += _text(400, 150, head, 76, col, "bold", "middle", 'stroke="#000" stroke-width="3" paint-order="stroke"')
-    body += _text(400, 200, sub, 22, "#f0f0f0", "normal", "middle")
-    body += _text(400, 540, "Press Return to continue", 22, "#ffffff", "bold", "middle",
-                  'stroke="#000" stroke-width="3" paint-order="stroke"')
+    body += _text(404, 124, head, 76, "#000", "bold", "middle", 'opacity="0.5"')
+    body += _text(400, 120, head, 76, col, "bold", "middle", 'stroke="#000" stroke-width="3" paint-order="stroke"')
+    body += _text(400, 168, sub, 22, "#f0f0f0", "normal", "middle", 'font-style="italic"')
+    body += '<rect y="556" width="800" height="5" fill="#5a5e66"/>'
+    body += _text(400, 588, "Press Return to continue", 20, "#ffffff", "bold", "middle")
     return defs, body
