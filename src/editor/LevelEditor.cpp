@@ -203,7 +203,9 @@ void LevelEditor::leftButton(const Vector2 &world) {
     return;
   }
   if (!buttonDown) {
+    // The object stays where it is.
     dragTarget = nullptr;
+    dragCharacter = nullptr;
     return;
   }
 
