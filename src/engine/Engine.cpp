@@ -213,6 +213,8 @@ void Engine::Impl::start(const Options &options) {
       }
     }
   }
+  SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(ctx.renderer);
   SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
   ctx.video = std::make_unique<detail::Video_Impl>(ctx.renderer, w, h);
 

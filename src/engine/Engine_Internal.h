@@ -186,6 +186,9 @@ public:
     double x, y, u, v;
   };
   void draw_triangle(const Texture_Entry &texture, const Tri_Vertex (&tri)[3], const Color (&colors)[3]);
+  // A convex polygon whose texture coordinates vary affinely over it.
+  void draw_polygon(const Texture_Entry &texture, const Tri_Vertex *vertices, const Color *colors,
+                    std::size_t count);
 
   SDL_Renderer *renderer;
   int width;

@@ -25,25 +25,36 @@ Clip_Vertex lerp(const Clip_Vertex &p, const Clip_Vertex &q, double t) {
                      p.b + (q.b - p.b) * t, p.a + (q.a - p.a) * t};
 }
 
-// Keeps the part of a convex polygon where value(vertex) * sign >= limit * sign.
-template <typename Value>
-void clip_polygon(std::vector<Clip_Vertex> &poly, Value value, double limit, bool keep_above) {
+// Keeps the part of a convex polygon where vertex.*field >= limit (keep_above)
+// or <= limit. New vertices lie exactly on the limit, whatever the magnitudes.
+void clip_polygon(std::vector<Clip_Vertex> &poly, double Clip_Vertex::*field, double limit, bool keep_above) {
   if (poly.empty()) return;
   std::vector<Clip_Vertex> out;
   out.reserve(poly.size() + 2);
   const auto inside = [&](const Clip_Vertex &p) {
-    return keep_above ? value(p) >= limit : value(p) <= limit;
+    return keep_above ? p.*field >= limit : p.*field <= limit;
+  };
+  const auto add = [&](const Clip_Vertex &p) {
+    const auto same = [&](const Clip_Vertex &q) {
+      return q.x == p.x && q.y == p.y && q.u == p.u && q.v == p.v;
+    };
+    if (out.empty() || !same(out.back())) out.push_back(p);
   };
   for (std::size_t i = 0; i < poly.size(); ++i) {
     const Clip_Vertex &p = poly[i];
     const Clip_Vertex &q = poly[(i + 1) % poly.size()];
     const bool pin = inside(p), qin = inside(q);
-    if (pin) out.push_back(p);
+    if (pin) add(p);
     if (pin != qin) {
-      const double t = (limit - value(p)) / (value(q) - value(p));
-      out.push_back(lerp(p, q, std::clamp(t, 0.0, 1.0)));
+      const double t = (limit - p.*field) / (q.*field - p.*field);
+      Clip_Vertex cut = lerp(p, q, std::clamp(t, 0.0, 1.0));
+      cut.*field = limit;
+      add(cut);
     }
   }
+  if (out.size() > 1 && out.front().x == out.back().x && out.front().y == out.back().y &&
+      out.front().u == out.back().u && out.front().v == out.back().v)
+    out.pop_back();
   poly.swap(out);
 }
 
@@ -51,7 +62,11 @@ float clamp01(double x) {
   return static_cast<float>(std::clamp(x, 0.0, 1.0));
 }
 
-void fan(const std::vector<Clip_Vertex> &poly, double du, double dv, std::vector<SDL_Vertex> &out) {
+// Triangles of a convex polygon. SDL's software renderer draws a pair that
+// forms a rectangle as a copy of a whole-texel source rectangle, which loses
+// a sliver thinner than a texel; such slivers get a centre vertex instead.
+void fan(const std::vector<Clip_Vertex> &poly, double du, double dv, std::vector<SDL_Vertex> &out,
+         int texture_width = 0, int texture_height = 0) {
   const auto vertex = [&](const Clip_Vertex &p) {
     SDL_Vertex v;
     v.position = SDL_FPoint{static_cast<float>(p.x), static_cast<float>(p.y)};
@@ -63,6 +78,26 @@ void fan(const std::vector<Clip_Vertex> &poly, double du, double dv, std::vector
     v.tex_coord = SDL_FPoint{clamp01(p.u - du), clamp01(p.v - dv)};
     return v;
   };
+  if (poly.size() == 4 && (texture_width > 0 || texture_height > 0)) {
+    double umin = poly[0].u, umax = umin, vmin = poly[0].v, vmax = vmin;
+    Clip_Vertex centre{0, 0, 0, 0, 0, 0, 0, 0};
+    for (const Clip_Vertex &p : poly) {
+      umin = std::min(umin, p.u);
+      umax = std::max(umax, p.u);
+      vmin = std::min(vmin, p.v);
+      vmax = std::max(vmax, p.v);
+      centre = Clip_Vertex{centre.x + p.x / 4, centre.y + p.y / 4, centre.u + p.u / 4, centre.v + p.v / 4,
+                           centre.r + p.r / 4, centre.g + p.g / 4, centre.b + p.b / 4, centre.a + p.a / 4};
+    }
+    if ((umax - umin) * texture_width < 1.5 || (vmax - vmin) * texture_height < 1.5) {
+      for (std::size_t i = 0; i < 4; ++i) {
+        out.push_back(vertex(centre));
+        out.push_back(vertex(poly[i]));
+        out.push_back(vertex(poly[(i + 1) % 4]));
+      }
+      return;
+    }
+  }
   for (std::size_t i = 1; i + 1 < poly.size(); ++i) {
     out.push_back(vertex(poly[0]));
     out.push_back(vertex(poly[i]));
@@ -94,6 +129,7 @@ void Video_Impl::submit(SDL_Texture *texture, const std::vector<SDL_Vertex> &tri
   if (triangles.empty()) return;
   if (!batch.empty() && texture != batch_texture) flush();
   batch_texture = texture;
+  triangles_drawn += triangles.size() / 3;
   batch.insert(batch.end(), triangles.begin(), triangles.end());
 }
 
@@ -121,22 +157,25 @@ void Video_Impl::end_frame() {
 
 void Video_Impl::draw_triangle(const Texture_Entry &texture, const Tri_Vertex (&tri)[3],
                                const Color (&colors)[3]) {
+  draw_polygon(texture, tri, colors, 3);
+}
+
+void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *vertices, const Color *colors,
+                              std::size_t count) {
   std::vector<Clip_Vertex> poly;
-  for (int i = 0; i < 3; ++i) {
-    const double x = offset_x + tri[i].x * scale_x, y = offset_y + tri[i].y * scale_y;
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(tri[i].u) || !std::isfinite(tri[i].v))
+  for (std::size_t i = 0; i < count; ++i) {
+    const double x = offset_x + vertices[i].x * scale_x, y = offset_y + vertices[i].y * scale_y;
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(vertices[i].u) ||
+        !std::isfinite(vertices[i].v))
       return;
-    poly.push_back(Clip_Vertex{x, y, tri[i].u, tri[i].v, colors[i].r, colors[i].g, colors[i].b, colors[i].a});
+    poly.push_back(
+        Clip_Vertex{x, y, vertices[i].u, vertices[i].v, colors[i].r, colors[i].g, colors[i].b, colors[i].a});
   }
   // Only the part inside the viewport is drawn (and tiled).
-  clip_polygon(
-      poly, [](const Clip_Vertex &p) { return p.x; }, clip.x - 1.0, true);
-  clip_polygon(
-      poly, [](const Clip_Vertex &p) { return p.x; }, clip.x + clip.w + 1.0, false);
-  clip_polygon(
-      poly, [](const Clip_Vertex &p) { return p.y; }, clip.y - 1.0, true);
-  clip_polygon(
-      poly, [](const Clip_Vertex &p) { return p.y; }, clip.y + clip.h + 1.0, false);
+  clip_polygon(poly, &Clip_Vertex::x, clip.x - 1.0, true);
+  clip_polygon(poly, &Clip_Vertex::x, clip.x + clip.w + 1.0, false);
+  clip_polygon(poly, &Clip_Vertex::y, clip.y - 1.0, true);
+  clip_polygon(poly, &Clip_Vertex::y, clip.y + clip.h + 1.0, false);
   if (poly.size() < 3) return;
 
   std::vector<SDL_Vertex> out;
@@ -147,39 +186,80 @@ void Video_Impl::draw_triangle(const Texture_Entry &texture, const Tri_Vertex (&
     vmin = std::min(vmin, p.v);
     vmax = std::max(vmax, p.v);
   }
-  const bool in_unit = umin >= 0.0 && umax <= 1.0 && vmin >= 0.0 && vmax <= 1.0;
-  if (!texture.wrap || in_unit) {
+  if (umin >= 0.0 && umax <= 1.0 && vmin >= 0.0 && vmax <= 1.0) {
     fan(poly, 0.0, 0.0, out);
     submit(texture.texture, out);
     return;
   }
-  const double i0 = std::floor(umin), j0 = std::floor(vmin);
-  double i1 = std::ceil(umax), j1 = std::ceil(vmax);
-  if (i1 == i0) i1 = i0 + 1;
-  if (j1 == j0) j1 = j0 + 1;
-  const double cells = (i1 - i0) * (j1 - j0);
-  if (!(cells <= static_cast<double>(max_tiles))) {
-    // Too many repeats to see: stretch one copy instead of tiling without end.
+  // Cut points along one texture axis: every integer for a wrapping texture,
+  // only 0 and 1 otherwise (outside them the edge texels stretch).
+  const auto cuts = [&](double lo, double hi, std::vector<double> &points) {
+    points.assign(1, lo);
+    if (texture.wrap) {
+      const double first = std::floor(lo) + 1.0;
+      if (!(first > lo) || (hi - lo) > static_cast<double>(max_tiles)) return false;
+      for (double c = first; c < hi; c += 1.0) points.push_back(c);
+    } else {
+      if (lo < 0.0 && hi > 0.0) points.push_back(0.0);
+      if (lo < 1.0 && hi > 1.0) points.push_back(1.0);
+    }
+    points.push_back(hi);
+    return true;
+  };
+  std::vector<double> us, vs;
+  const bool tiled = cuts(umin, umax, us) && cuts(vmin, vmax, vs) &&
+                     (us.size() - 1) * (vs.size() - 1) <= static_cast<std::size_t>(max_tiles);
+  if (!tiled) {
+    // Too many repeats to see (or beyond float precision): stretch one copy
+    // over the visible part instead of tiling without end.
+    double xmin = poly[0].x, xmax = xmin, ymin = poly[0].y, ymax = ymin;
+    for (const Clip_Vertex &p : poly) {
+      xmin = std::min(xmin, p.x);
+      xmax = std::max(xmax, p.x);
+      ymin = std::min(ymin, p.y);
+      ymax = std::max(ymax, p.y);
+    }
     for (Clip_Vertex &p : poly) {
-      p.u = (p.u - umin) / std::max(umax - umin, 1e-9);
-      p.v = (p.v - vmin) / std::max(vmax - vmin, 1e-9);
+      p.u = xmax > xmin ? (p.x - xmin) / (xmax - xmin) : 0.5;
+      p.v = ymax > ymin ? (p.y - ymin) / (ymax - ymin) : 0.5;
     }
     fan(poly, 0.0, 0.0, out);
     submit(texture.texture, out);
     return;
   }
-  for (double j = j0; j < j1; ++j) {
-    for (double i = i0; i < i1; ++i) {
-      std::vector<Clip_Vertex> cell = poly;
-      clip_polygon(
-          cell, [](const Clip_Vertex &p) { return p.u; }, i, true);
-      clip_polygon(
-          cell, [](const Clip_Vertex &p) { return p.u; }, i + 1.0, false);
-      clip_polygon(
-          cell, [](const Clip_Vertex &p) { return p.v; }, j, true);
-      clip_polygon(
-          cell, [](const Clip_Vertex &p) { return p.v; }, j + 1.0, false);
-      if (cell.size() >= 3) fan(cell, i, j, out);
+  for (std::size_t j = 0; j + 1 < vs.size(); ++j) {
+    std::vector<Clip_Vertex> row = poly;
+    clip_polygon(row, &Clip_Vertex::v, vs[j], true);
+    clip_polygon(row, &Clip_Vertex::v, vs[j + 1], false);
+    if (row.size() < 3) continue;
+    const double dv = texture.wrap ? std::floor((vs[j] + vs[j + 1]) / 2.0) : 0.0;
+    for (std::size_t i = 0; i + 1 < us.size(); ++i) {
+      std::vector<Clip_Vertex> cell = row;
+      clip_polygon(cell, &Clip_Vertex::u, us[i], true);
+      clip_polygon(cell, &Clip_Vertex::u, us[i + 1], false);
+      if (cell.size() < 3) continue;
+      const double du = texture.wrap ? std::floor((us[i] + us[i + 1]) / 2.0) : 0.0;
+      if (!texture.wrap) {
+        // Outside 0..1 the edge texels stretch: the cell's coordinates are
+        // squeezed into the edge texel (not made constant: SDL's software
+        // path would draw such a cell untextured).
+        const double tu = 1.0 / std::max(texture.width, 1), tv = 1.0 / std::max(texture.height, 1);
+        // Squeezed to exactly the edge texel.
+        const auto squeeze = [](double value, double a, double b, double lo, double hi) {
+          return b - a > 1e-12 ? lo + (value - a) / (b - a) * (hi - lo) : (lo + hi) / 2.0;
+        };
+        for (Clip_Vertex &p : cell) {
+          if (us[i + 1] <= 0.0)
+            p.u = squeeze(p.u, us[i], us[i + 1], 0.0, tu);
+          else if (us[i] >= 1.0)
+            p.u = squeeze(p.u, us[i], us[i + 1], 1.0 - tu, 1.0);
+          if (vs[j + 1] <= 0.0)
+            p.v = squeeze(p.v, vs[j], vs[j + 1], 0.0, tv);
+          else if (vs[j] >= 1.0)
+            p.v = squeeze(p.v, vs[j], vs[j + 1], 1.0 - tv, 1.0);
+        }
+      }
+      fan(cell, du, dv, out, texture.width, texture.height);
     }
   }
   submit(texture.texture, out);
@@ -250,9 +330,9 @@ void Video::render_image(const std::string &texture, const Point2f &upper_left, 
   const auto b = place(lower_right.x, upper_left.y, u1, 0.0);
   const auto d2 = place(lower_right.x, lower_right.y, u1, 1.0);
   const auto e = place(upper_left.x, lower_right.y, u0, 1.0);
-  const Color colors[3] = {color, color, color};
-  impl(*this).draw_triangle(entry, {a, b, d2}, colors);
-  impl(*this).draw_triangle(entry, {a, d2, e}, colors);
+  const Color colors[4] = {color, color, color, color};
+  const detail::Video_Impl::Tri_Vertex corners[4] = {a, b, d2, e};
+  impl(*this).draw_polygon(entry, corners, colors, 4);
 }
 
 void Video::render(const Quadrilateral<Vertex2f_Texture> &quad) {
@@ -263,9 +343,23 @@ void Video::render(const Quadrilateral<Vertex2f_Texture> &quad) {
                                           v.texture_coordinate.y};
   };
   const auto &q = quad.vertices;
-  const Color colors[3] = {material.color, material.color, material.color};
-  impl(*this).draw_triangle(entry, {vertex(q[0]), vertex(q[1]), vertex(q[2])}, colors);
-  impl(*this).draw_triangle(entry, {vertex(q[0]), vertex(q[2]), vertex(q[3])}, colors);
+  const Color colors[4] = {material.color, material.color, material.color, material.color};
+  const detail::Video_Impl::Tri_Vertex all[4] = {vertex(q[0]), vertex(q[1]), vertex(q[2]), vertex(q[3])};
+  // A parallelogram maps its texture affinely as a whole: tile it in one piece.
+  const auto near = [](double a, double b) {
+    return std::abs(a - b) <= 1e-4 * (1.0 + std::abs(a) + std::abs(b));
+  };
+  const bool affine =
+      near(all[0].x + all[2].x, all[1].x + all[3].x) && near(all[0].y + all[2].y, all[1].y + all[3].y) &&
+      near(all[0].u + all[2].u, all[1].u + all[3].u) && near(all[0].v + all[2].v, all[1].v + all[3].v);
+  if (affine) {
+    impl(*this).draw_polygon(entry, all, colors, 4);
+  } else {
+    const detail::Video_Impl::Tri_Vertex first[3] = {all[0], all[1], all[2]},
+                                         second[3] = {all[0], all[2], all[3]};
+    impl(*this).draw_polygon(entry, first, colors, 3);
+    impl(*this).draw_polygon(entry, second, colors, 3);
+  }
 }
 
 void Video::render_rectangle(const Point2f &upper_left, const Point2f &lower_right, const Color &color) {

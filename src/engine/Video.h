@@ -73,8 +73,10 @@ public:
   std::vector<Draw_Record> draws;
   std::vector<Text_Record> texts;
 
-  // SDL_RenderGeometry submissions so far (batching checks, benchmarks).
+  // SDL_RenderGeometry submissions and triangles sent so far (batching and
+  // tiling checks, benchmarks).
   std::size_t geometry_calls = 0;
+  std::size_t triangles_drawn = 0;
   // Tiles a wrapping texture may be split into per triangle; beyond it the
   // picture is drawn stretched instead (a view of an enormous span).
   static constexpr std::size_t max_tiles = 4096;

@@ -95,7 +95,8 @@ void HeadlessEngine::send(const Zeni::Event &event) {
 
 bool HeadlessEngine::step(int frames) {
   for (int i = 0; i < frames; ++i) {
-    if (!engine_->step()) return false;
+    engine_->step();
+    if (engine_->quit_requested()) return false;
   }
   return true;
 }

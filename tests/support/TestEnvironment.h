@@ -63,8 +63,9 @@ public:
   void push(Zeni::Gamestate state);
   // Queues an event for the next frame.
   void send(const Zeni::Event &event);
-  // Runs frames main-loop passes (events, logic, sound update, render);
-  // returns false once the game has quit.
+  // Runs frames main-loop passes (events, logic, sound update, render), also
+  // with an empty stack (the clock still advances); returns false once the
+  // game has quit.
   bool step(int frames = 1);
   // Forgets the draws and texts recorded so far.
   void clearRecords();

@@ -1,0 +1,118 @@
+#include "engine/Databases.h"
+#include "engine/Engine.h"
+#include "engine/Error.h"
+#include "support/TestEnvironment.h"
+#include "support/TinyAssets.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using velquor_test::HeadlessEngine;
+using velquor_test::TempWorkDir;
+
+namespace {
+
+// The message of the Error that action throws, or "" when none.
+std::string errorOf(const std::function<void()> &action) {
+  try {
+    action();
+  } catch (const Zeni::Error &e) {
+    return e.what();
+  }
+  return "";
+}
+
+HeadlessEngine engineWith(const std::function<void(TempWorkDir &)> &change) {
+  return HeadlessEngine(velquor_test::headlessOptions(), false, [&](TempWorkDir &dir) {
+    velquor_test::writeTinyAssets(dir);
+    change(dir);
+  });
+}
+
+} // namespace
+
+TEST(DatabasesTest, LoadsEveryDatabaseByName) {
+  HeadlessEngine engine(velquor_test::headlessOptions(), false, velquor_test::writeTinyAssets);
+  EXPECT_TRUE(Zeni::get_Textures().contains("TitleScreen"));
+  EXPECT_FALSE(Zeni::get_Textures().wraps("TitleScreen"));
+  EXPECT_TRUE(Zeni::get_Textures().wraps("Tile"));
+  EXPECT_EQ(Zeni::get_Textures().size("TitleScreen"), Zeni::Point2i(8, 6));
+  EXPECT_TRUE(Zeni::get_Fonts().contains("titleButton"));
+  EXPECT_NEAR(Zeni::get_Sounds().length("Short"), 0.25, 1e-3);
+  EXPECT_NEAR(Zeni::get_Sounds().length("Long"), 2.0, 1e-3);
+  EXPECT_EQ(Zeni::get_Colors()["red"], Zeni::Color(1.0f, 1.0f, 0.0f, 0.0f));
+  EXPECT_EQ(Zeni::get_Colors()["white"], Zeni::Color());
+  EXPECT_EQ(Zeni::get_Colors().names().size(), 6u);
+}
+
+TEST(DatabasesTest, AMissingNameIsAnErrorNamingIt) {
+  HeadlessEngine engine(velquor_test::headlessOptions(), false, velquor_test::writeTinyAssets);
+  const std::pair<std::string, std::function<void()>> lookups[] = {
+      {"NoTexture", [] { Zeni::get_Textures().size("NoTexture"); }},
+      {"NoFont", [] { Zeni::get_Fonts()["NoFont"]; }},
+      {"NoSound", [] { Zeni::get_Sounds().length("NoSound"); }},
+      {"NoColor", [] { Zeni::get_Colors()["NoColor"]; }},
+  };
+  for (const auto &[name, lookup] : lookups) EXPECT_NE(errorOf(lookup).find(name), std::string::npos) << name;
+}
+
+TEST(DatabasesTest, MissingCorruptOrUnreadableFilesAreErrorsNamingTheFile) {
+  const struct {
+    const char *what;
+    std::function<void(TempWorkDir &)> change;
+    std::function<void()> load;
+    const char *named;
+  } cases[] = {
+      {"no textures.xml", [](TempWorkDir &d) { std::filesystem::remove(d.path() / "config/textures.xml"); },
+       [] { Zeni::get_Textures(); }, "config/textures.xml"},
+      {"broken XML", [](TempWorkDir &d) { d.writeFile("config/fonts.xml", "<fonts><font name="); },
+       [] { Zeni::get_Fonts(); }, "config/fonts.xml"},
+      {"wrong root", [](TempWorkDir &d) { d.writeFile("config/colors.xml", "<colours/>"); },
+       [] { Zeni::get_Colors(); }, "config/colors.xml"},
+      {"bad argb",
+       [](TempWorkDir &d) {
+         d.writeFile("config/colors.xml", "<colors><color name=\"red\" argb=\"red\"/></colors>");
+       },
+       [] { Zeni::get_Colors(); }, "red"},
+      {"missing PNG", [](TempWorkDir &d) { std::filesystem::remove(d.path() / "textures/Lose.png"); },
+       [] { Zeni::get_Textures(); }, "textures/Lose.png"},
+      {"corrupt PNG", [](TempWorkDir &d) { d.writeFile("textures/Lose.png", "not a picture"); },
+       [] { Zeni::get_Textures(); }, "textures/Lose.png"},
+      {"corrupt WAV", [](TempWorkDir &d) { d.writeFile("sounds/Short.wav", "RIFF...."); },
+       [] { Zeni::get_Sounds(); }, "sounds/Short.wav"},
+      {"corrupt OGG", [](TempWorkDir &d) { d.writeFile("sounds/Long.wav", "OggS but nothing else"); },
+       [] { Zeni::get_Sounds(); }, "sounds/Long.wav"},
+      {"missing font file", [](TempWorkDir &d) { std::filesystem::remove(d.path() / "fonts/Test.ttf"); },
+       [] { Zeni::get_Fonts(); }, "fonts/Test.ttf"},
+      {"texture without file",
+       [](TempWorkDir &d) {
+         d.writeFile("config/textures.xml", "<textures><texture name=\"X\"/></textures>");
+       },
+       [] { Zeni::get_Textures(); }, "file"},
+  };
+  for (const auto &c : cases) {
+    auto engine = engineWith(c.change);
+    const std::string message = errorOf(c.load);
+    EXPECT_NE(message.find(c.named), std::string::npos) << c.what << ": \"" << message << "\"";
+  }
+}
+
+TEST(DatabasesTest, TheWindowSizeComesFromZenilibXmlAndABadOneIsAnError) {
+  {
+    auto engine = engineWith([](TempWorkDir &d) {
+      d.writeFile("config/zenilib.xml", "<zenilib><video width=\"320\" height=\"200\"/></zenilib>");
+    });
+    EXPECT_EQ(Zeni::get_Video().get_render_target_size(), Zeni::Point2i(320, 200));
+  }
+  TempWorkDir dir(false);
+  dir.writeFile("config/zenilib.xml", "<zenilib><video width=\"-5\"/></zenilib>");
+  Zeni::Options options = velquor_test::headlessOptions();
+  const std::string message = errorOf([&] { Zeni::Engine engine(options); });
+  EXPECT_NE(message.find("config/zenilib.xml"), std::string::npos) << message;
+}
+
+TEST(DatabasesTest, UsingTheEngineWithoutOneRunningIsAnError) {
+  EXPECT_THROW(Zeni::get_Colors(), Zeni::Error);
+  EXPECT_THROW(Zeni::get_Video(), Zeni::Error);
+}
