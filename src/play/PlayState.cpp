@@ -25,9 +25,11 @@ using Zeni::Point2f;
 using Zeni::Quadrilateral;
 using Zeni::Vertex2f_Texture;
 
-// Level files are edited by hand too. Far-out or non-finite numbers would
-// overflow the world extents; sane levels lie well inside these bounds.
-constexpr float coordinateLimit = 1.0e6f;
+// Level files are edited by hand too. Far-out numbers would overflow the world
+// extents, and objects beyond the walls' reach (y within +-60000) would let
+// shots fly for ever. Sane levels lie well inside these bounds.
+constexpr float coordinateLimit = 40000.0f;
+constexpr float sizeLimit = 20000.0f;
 
 float saneCoordinate(float v) {
   if (std::isnan(v)) return 0.0f;
@@ -37,7 +39,7 @@ float saneCoordinate(float v) {
 // A negative size is the same rectangle drawn the other way round.
 float saneSize(float v) {
   if (std::isnan(v)) return 0.0f;
-  return std::min(std::fabs(v), coordinateLimit);
+  return std::min(std::fabs(v), sizeLimit);
 }
 
 Vector2 sanePosition(const Vector2 &v) {

@@ -145,6 +145,17 @@ TEST_F(PlayStateTest, OutlandishNumbersInTheFileDoNotBreakTheLevel) {
     EXPECT_TRUE(std::isfinite(platform->size.x) && std::isfinite(platform->size.y));
     EXPECT_GE(platform->size.x, 0.0f);
   }
+  // Everything lies within the walls' height, so every shot ends on a wall.
+  const float wallTop = ps->platforms[ps->platforms.size() - 3]->shape.vertices[0].y;
+  const float wallBottom = ps->platforms[ps->platforms.size() - 3]->shape.vertices[2].y;
+  for (std::size_t i = 0; i + 3 < ps->platforms.size(); ++i) {
+    EXPECT_GT(ps->platforms[i]->shape.vertices[0].y, wallTop);
+    EXPECT_LT(ps->platforms[i]->shape.vertices[2].y, wallBottom);
+  }
+  for (const auto &character : ps->characters) {
+    EXPECT_GT(character->body->position.y, wallTop);
+    EXPECT_LT(character->body->position.y, wallBottom);
+  }
   for (int frame = 0; frame < 30 && Zeni::get_Game().top_state() == ps; ++frame) {
     ps->runFrame(0.05f);
     ps->render();
