@@ -1,0 +1,158 @@
+// autoplay: the automatic player from the command line, run in the folder
+// that holds config/ and levels/ (data/, or --data DIR).
+//
+//   autoplay --level N --seeds A..B [--limit SECONDS] [--verbose] [--shots DIR --every SECONDS]
+//       plays level N once per seed and prints a table of the results;
+//   autoplay --full --seed S [--trace]
+//       plays the whole game from the title menu's "Play" button to "YouWin"
+//       and back to the title menu; --trace prints the engine's pushes and
+//       pops.
+// Either form takes --screenshot N:FILE (frame N of the run as a PNG) and
+// --no-render (play frames without drawing them: the same game, far faster).
+#include "autoplay/Run.h"
+#include "engine/Error.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+int usage() {
+  std::cerr << "usage: autoplay --level N --seeds A..B [--limit SECONDS] [--verbose] [--shots DIR --every "
+               "SECONDS]\n"
+               "       autoplay --full --seed S [--trace]\n"
+               "       common: [--data DIR] [--screenshot N:FILE]... [--no-render]\n";
+  return 2;
+}
+
+bool parseRange(const std::string &text, std::int64_t &first, std::int64_t &last) {
+  const std::size_t dots = text.find("..");
+  try {
+    if (dots == std::string::npos) {
+      first = last = std::stoll(text);
+    } else {
+      first = std::stoll(text.substr(0, dots));
+      last = std::stoll(text.substr(dots + 2));
+    }
+  } catch (const std::exception &) {
+    return false;
+  }
+  return first <= last;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  int level = 0;
+  bool full = false;
+  bool trace = false;
+  bool verbose = false;
+  std::int64_t firstSeed = 1;
+  std::int64_t lastSeed = 1;
+  std::string shotDir;
+  float shotEvery = 0.0f;
+  autoplay::RunOptions run;
+  try {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      const std::string &a = args[i];
+      const auto value = [&]() -> const std::string & {
+        if (i + 1 >= args.size()) throw std::runtime_error(a + " needs a value");
+        return args[++i];
+      };
+      if (a == "--level") {
+        level = std::stoi(value());
+      } else if (a == "--seeds" || a == "--seed") {
+        if (!parseRange(value(), firstSeed, lastSeed)) throw std::runtime_error("bad seed range");
+      } else if (a == "--full") {
+        full = true;
+      } else if (a == "--verbose") {
+        verbose = true;
+      } else if (a == "--no-render") {
+        run.render = false;
+      } else if (a == "--trace") {
+        trace = true;
+      } else if (a == "--limit") {
+        run.timeLimit = std::stof(value());
+      } else if (a == "--data") {
+        std::filesystem::current_path(value());
+      } else if (a == "--shots") {
+        shotDir = value();
+      } else if (a == "--every") {
+        shotEvery = std::stof(value());
+      } else if (a == "--screenshot") {
+        const std::string spec = value();
+        const std::size_t colon = spec.find(':');
+        if (colon == std::string::npos) throw std::runtime_error("--screenshot expects N:FILE");
+        run.screenshots.emplace_back(std::stol(spec.substr(0, colon)), spec.substr(colon + 1));
+      } else {
+        return usage();
+      }
+    }
+  } catch (const std::exception &e) {
+    std::cerr << "autoplay: " << e.what() << '\n';
+    return usage();
+  }
+  if (!full && (level < 1 || level > 3)) return usage();
+
+  if (!shotDir.empty() && shotEvery > 0.0f) {
+    std::filesystem::create_directories(shotDir);
+    run.onFrame = [&, next = 0.0f](Zeni::Engine &engine, PlayState &state,
+                                   const autoplay::AutoPlayer &) mutable {
+      if (state.elapsedTime < next) return;
+      next += shotEvery;
+      char name[64];
+      std::snprintf(name, sizeof name, "/L%d_t%04d.png", state.levelNumber,
+                    static_cast<int>(state.elapsedTime));
+      engine.save_screenshot(shotDir + name);
+    };
+  }
+
+  if (verbose) {
+    run.debug = true;
+    // One line a second: where the player is and what it is after.
+    run.onFrame = [next = 0.0f](Zeni::Engine &, PlayState &state,
+                                const autoplay::AutoPlayer &player) mutable {
+      if (state.elapsedTime < next) return;
+      next = state.elapsedTime + 1.0f;
+      const Player &me = *state.player;
+      std::printf("  t %6.1f  x %7.1f y %6.1f  %s %3d/%3d  goal %-16s L%dR%dJ%d score %d  characters %zu\n",
+                  static_cast<double>(state.elapsedTime), static_cast<double>(me.body->position.x),
+                  static_cast<double>(me.body->position.y), me.humanBody ? "host" : "slug", me.body->health,
+                  me.storedBody ? me.storedBody->health : 0, player.goal.c_str(), me.controls[0],
+                  me.controls[1], me.controls[4], state.score, state.characters.size());
+    };
+  }
+
+  try {
+    if (full) {
+      const autoplay::GameResult r = autoplay::playGame(firstSeed, trace ? &std::cout : nullptr, run);
+      std::cout << "final score " << r.score << '\n'
+                << (r.won ? "won" : "lost") << " after " << r.levelsWon << " level(s), game time "
+                << static_cast<int>(r.gameTime) << " s, host changes " << r.hostChanges << ", health packs "
+                << r.healthPacks << (r.backAtTitle ? ", back at the title menu" : "") << '\n';
+      return r.won && r.backAtTitle ? 0 : 1;
+    }
+    std::printf("%-5s %-5s %-6s %8s %7s %6s %6s\n", "level", "seed", "result", "time", "score", "hosts",
+                "packs");
+    int wins = 0;
+    for (std::int64_t seed = firstSeed; seed <= lastSeed; ++seed) {
+      const autoplay::LevelResult r = autoplay::playLevel(level, seed, run);
+      if (r.won) ++wins;
+      std::printf("%-5d %-5lld %-6s %7.1fs %7d %6d %6d\n", r.level, static_cast<long long>(r.seed),
+                  r.outcome.c_str(), static_cast<double>(r.gameTime), r.score, r.hostChanges, r.healthPacks);
+      std::fflush(stdout);
+    }
+    std::printf("won %d of %lld\n", wins, static_cast<long long>(lastSeed - firstSeed + 1));
+    return 0;
+  } catch (const Zeni::Error &e) {
+    std::cerr << "autoplay: " << e.what() << '\n';
+    return 1;
+  }
+}
