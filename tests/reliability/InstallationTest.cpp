@@ -1,0 +1,161 @@
+// A broken installation: the game binary, started headless in a folder whose
+// configuration or asset files have been taken away or corrupted, stops with
+// an error message naming the file or the asset and exit code 1. It never
+// crashes, hangs or trips a sanitizer.
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using velquor_test::TempWorkDir;
+
+struct GameRun {
+  int exitCode = -1; // -1: killed by a signal
+  std::string output;
+};
+
+// The game in the current directory for a fixed number of frames, with the
+// pointer moved over the title menu's buttons (which looks up colours).
+GameRun runGame() {
+  std::ofstream("input.txt") << "2 mouse-move 100 350\n3 mouse-move 100 425\n4 mouse-move 600 100\n";
+  const std::string command =
+      std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 120 ") + VELQUOR_GAME_BINARY +
+      " --headless --seed 1 --step-ms 16 --frames 10 --input input.txt > run.txt 2>&1";
+  const int status = std::system(command.c_str());
+  GameRun run;
+  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  std::ifstream in("run.txt");
+  std::ostringstream text;
+  text << in.rdbuf();
+  run.output = text.str();
+  return run;
+}
+
+// A working installation copied (config, textures, fonts, sounds) so that
+// the case can damage it.
+void install(const TempWorkDir &dir) {
+  const fs::path data(VELQUOR_DATA_DIR);
+  for (const char *sub : {"config", "textures", "sounds", "fonts"})
+    fs::copy(data / sub, dir.path() / sub, fs::copy_options::recursive);
+}
+
+void removeLineWith(const fs::path &file, const std::string &text) {
+  std::ifstream in(file);
+  std::string line, kept;
+  while (std::getline(in, line))
+    if (line.find(text) == std::string::npos) kept += line + "\n";
+  in.close();
+  std::ofstream(file) << kept;
+}
+
+void replaceWithFolder(const fs::path &file) {
+  fs::remove(file);
+  fs::create_directory(file);
+}
+
+void garble(const fs::path &file) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << "\x89PNG\r\n\x1a\n this is not what it claims";
+}
+
+struct BrokenInstall {
+  const char *name;
+  std::function<void(const TempWorkDir &)> damage;
+  const char *named; // what the message must name
+};
+
+void PrintTo(const BrokenInstall &c, std::ostream *out) {
+  *out << c.name;
+}
+
+const BrokenInstall brokenInstalls[] = {
+    {"TextureListMissing", [](const TempWorkDir &d) { fs::remove(d.path() / "config/textures.xml"); },
+     "config/textures.xml"},
+    {"FontListMissing", [](const TempWorkDir &d) { fs::remove(d.path() / "config/fonts.xml"); },
+     "config/fonts.xml"},
+    {"SoundListMissing", [](const TempWorkDir &d) { fs::remove(d.path() / "config/sounds.xml"); },
+     "config/sounds.xml"},
+    {"ColourListMissing", [](const TempWorkDir &d) { fs::remove(d.path() / "config/colors.xml"); },
+     "config/colors.xml"},
+    // Root reads any file whatever its mode: a folder in its place is unreadable for everyone.
+    {"TextureListUnreadable",
+     [](const TempWorkDir &d) { replaceWithFolder(d.path() / "config/textures.xml"); },
+     "config/textures.xml"},
+    {"EngineConfigUnreadable",
+     [](const TempWorkDir &d) { replaceWithFolder(d.path() / "config/zenilib.xml"); }, "config/zenilib.xml"},
+    {"EngineConfigNotXml",
+     [](const TempWorkDir &d) { std::ofstream(d.path() / "config/zenilib.xml") << "<zenilib><video width="; },
+     "config/zenilib.xml"},
+    {"EngineConfigBadSize",
+     [](const TempWorkDir &d) {
+       std::ofstream(d.path() / "config/zenilib.xml")
+           << "<zenilib><video width=\"-800\" height=\"600\"/></zenilib>";
+     },
+     "config/zenilib.xml"},
+    {"SoundListTruncated",
+     [](const TempWorkDir &d) {
+       std::ofstream(d.path() / "config/sounds.xml") << "<sounds><sound name=\"Uzi";
+     },
+     "config/sounds.xml"},
+    {"TitlePictureNotListed",
+     [](const TempWorkDir &d) { removeLineWith(d.path() / "config/textures.xml", "\"TitleScreen\""); },
+     "TitleScreen"},
+    {"ButtonFontNotListed",
+     [](const TempWorkDir &d) { removeLineWith(d.path() / "config/fonts.xml", "\"titleButton\""); },
+     "titleButton"},
+    {"HoverColourNotListed",
+     [](const TempWorkDir &d) { removeLineWith(d.path() / "config/colors.xml", "\"red\""); }, "red"},
+    {"TextureFileMissing", [](const TempWorkDir &d) { fs::remove(d.path() / "textures/Ground.png"); },
+     "textures/Ground.png"},
+    {"TextureFileCorrupt", [](const TempWorkDir &d) { garble(d.path() / "textures/TitleScreen.png"); },
+     "textures/TitleScreen.png"},
+    {"FontFileMissing", [](const TempWorkDir &d) { fs::remove(d.path() / "fonts/DejaVuSans-Bold.ttf"); },
+     "fonts/DejaVuSans-Bold.ttf"},
+    {"FontFileCorrupt", [](const TempWorkDir &d) { garble(d.path() / "fonts/DejaVuSans-Bold.ttf"); },
+     "fonts/DejaVuSans-Bold.ttf"},
+    {"SoundFileMissing", [](const TempWorkDir &d) { fs::remove(d.path() / "sounds/Blood.wav"); },
+     "sounds/Blood.wav"},
+    {"SoundFileCorrupt", [](const TempWorkDir &d) { garble(d.path() / "sounds/Laser.wav"); },
+     "sounds/Laser.wav"},
+    {"MusicFileMissing", [](const TempWorkDir &d) { fs::remove(d.path() / "sounds/BackgroundMusic.ogg"); },
+     "sounds/BackgroundMusic.ogg"},
+};
+
+class InstallationTest : public ::testing::TestWithParam<BrokenInstall> {};
+
+TEST(Installation, IntactInstallationRunsAndExitsWithZero) {
+  TempWorkDir dir(false);
+  install(dir);
+  const GameRun run = runGame();
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+TEST_P(InstallationTest, StopsWithAnErrorNamingWhatIsBroken) {
+  const BrokenInstall c = GetParam();
+  TempWorkDir dir(false);
+  install(dir);
+  c.damage(dir);
+  const GameRun run = runGame();
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find(c.named), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("runtime error"), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, InstallationTest, ::testing::ValuesIn(brokenInstalls),
+                         [](const ::testing::TestParamInfo<BrokenInstall> &info) { return info.param.name; });
+
+} // namespace
