@@ -52,6 +52,8 @@ struct Floor {
   float left = 0.0f;
   float right = 0.0f;
   float top = 0.0f;
+  bool edgeLeft = true;  // the left end is the platform's edge (one can step off)
+  bool edgeRight = true; // likewise the right end
 };
 
 // One hop of a route between floors. A climb jumps from a spot beside the
@@ -89,7 +91,10 @@ public:
     noteAbandonedHost(state);
 
     intent_ = Intent{};
-    floors_ = floorsOf(state);
+    bodyHeight_ = me.humanBody ? 150.0f : 25.0f;
+    floors_ = floorsOf(state, bodyHeight_);
+    solids_.clear();
+    for (const auto &platform : state.platforms) solids_.push_back(boxOf(*platform));
     const Box mine = boxOf(*me.body);
     // A plan for the air ends on landing.
     if (me.body->ground) air_ = AirPlan{};
@@ -127,6 +132,8 @@ private:
   const PlayState *state_ = nullptr;
   Intent intent_;
   std::vector<Floor> floors_;
+  std::vector<Box> solids_; // every platform and wall
+  float bodyHeight_ = 25.0f;
   AirPlan air_;
   bool wasInHost_ = false;
   std::size_t packsSeen_ = 0;
@@ -174,29 +181,70 @@ private:
 
   // ------------------------------------------------------------ the scene
 
-  static std::vector<Floor> floorsOf(const PlayState &state) {
+  // The floors a body of the given height can walk along: each platform's
+  // top, cut where another platform stands on it or hangs too low to pass
+  // under (a crate, a wall). The side walls only cut.
+  static std::vector<Floor> floorsOf(const PlayState &state, float bodyHeight) {
     std::vector<Floor> floors;
     for (const auto &platform : state.platforms) {
       if (platform->size.y > 10000.0f) continue; // a side wall
-      const Box b = boxOf(*platform);
-      floors.push_back(Floor{platform.get(), b.left, b.right, b.top});
+      const Box f = boxOf(*platform);
+      std::vector<std::pair<float, float>> pieces{{f.left, f.right}};
+      for (const auto &other : state.platforms) {
+        if (other.get() == platform.get()) continue;
+        const Box o = boxOf(*other);
+        if (o.top >= f.top - 1.0f || o.bottom <= f.top - bodyHeight || o.right <= f.left || o.left >= f.right)
+          continue;
+        std::vector<std::pair<float, float>> cut;
+        for (const auto &[l, r] : pieces) {
+          if (o.right <= l || o.left >= r) {
+            cut.emplace_back(l, r);
+            continue;
+          }
+          if (o.left > l) cut.emplace_back(l, o.left);
+          if (o.right < r) cut.emplace_back(o.right, r);
+        }
+        pieces = std::move(cut);
+      }
+      for (const auto &[l, r] : pieces) {
+        if (r - l < 30.0f) continue;
+        floors.push_back(Floor{platform.get(), l, r, f.top, l <= f.left + 0.5f, r >= f.right - 0.5f});
+      }
     }
     return floors;
   }
 
-  int floorIndex(const GameObject *platform) const {
-    for (std::size_t i = 0; i < floors_.size(); ++i)
-      if (floors_[i].platform == platform) return static_cast<int>(i);
-    return -1;
+  // Nothing solid over a body standing at x on a floor at floorTop, up to
+  // the height it must jump (its own height aside).
+  bool clearAbove(float x, float halfWidth, float floorTop, float rise) const {
+    for (const Box &b : solids_) {
+      if (b.right <= x - halfWidth - 2.0f || b.left >= x + halfWidth + 2.0f) continue;
+      if (b.bottom <= floorTop - 1.0f && b.bottom > floorTop - rise - bodyHeight_) return false;
+    }
+    return true;
+  }
+
+  // The piece of this platform's top nearest x.
+  int floorIndex(const GameObject *platform, float x) const {
+    int best = -1;
+    float bestGap = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < floors_.size(); ++i) {
+      if (floors_[i].platform != platform) continue;
+      const float gap = std::max({floors_[i].left - x, x - floors_[i].right, 0.0f});
+      if (gap < bestGap) {
+        bestGap = gap;
+        best = static_cast<int>(i);
+      }
+    }
+    return best;
   }
 
   // The floor right under a box: the highest top at or below its bottom.
   int floorBelow(const Box &box) const {
     int best = -1;
-    const float x = box.centreX();
     for (std::size_t i = 0; i < floors_.size(); ++i) {
       const Floor &f = floors_[i];
-      if (x < f.left || x > f.right || f.top < box.bottom - 6.0f) continue;
+      if (box.right < f.left || box.left > f.right || f.top < box.bottom - 6.0f) continue;
       if (best < 0 || f.top < floors_[static_cast<std::size_t>(best)].top) best = static_cast<int>(i);
     }
     return best;
@@ -204,7 +252,7 @@ private:
 
   int floorOf(const SpriteObject &body) const {
     if (body.ground) {
-      const int i = floorIndex(body.ground);
+      const int i = floorIndex(body.ground, body.position.x);
       if (i >= 0) return i;
     }
     return floorBelow(boxOf(body));
@@ -219,22 +267,34 @@ private:
     if (b.top < a.top - 1.0f) {
       if (a.top - b.top > rise * 0.9f) return std::nullopt;
       h.climb = true;
-      const float clearance = halfWidth + 14.0f;
       const float lo = a.left + halfWidth + 2.0f;
       const float hi = a.right - halfWidth - 2.0f;
       if (lo > hi) return std::nullopt;
-      const float l = std::clamp(b.left - clearance, lo, hi);
-      if (l <= b.left - halfWidth - 1.0f && b.left - l <= 200.0f) h.takeoffLeft = l;
-      const float r = std::clamp(b.right + clearance, lo, hi);
-      if (r >= b.right + halfWidth + 1.0f && r - b.right <= 200.0f) h.takeoffRight = r;
+      // Stand beside b, as close as a clear sky above allows.
+      for (float gap = halfWidth + 14.0f; gap <= 200.0f; gap += 10.0f) {
+        const float l = std::clamp(b.left - gap, lo, hi);
+        if (l > b.left - halfWidth - 1.0f || b.left - l > 200.0f) break;
+        if (clearAbove(l, halfWidth, a.top, a.top - b.top)) {
+          h.takeoffLeft = l;
+          break;
+        }
+      }
+      for (float gap = halfWidth + 14.0f; gap <= 200.0f; gap += 10.0f) {
+        const float r = std::clamp(b.right + gap, lo, hi);
+        if (r < b.right + halfWidth + 1.0f || r - b.right > 200.0f) break;
+        if (clearAbove(r, halfWidth, a.top, a.top - b.top)) {
+          h.takeoffRight = r;
+          break;
+        }
+      }
       if (!h.takeoffLeft && !h.takeoffRight) return std::nullopt;
       return h;
     }
     if (b.top > a.top + 1.0f) {
       const float outLeft = a.left - 30.0f;
       const float outRight = a.right + 30.0f;
-      const bool leftOk = b.left <= outLeft && b.right >= outLeft;
-      const bool rightOk = b.left <= outRight && b.right >= outRight;
+      const bool leftOk = a.edgeLeft && b.left <= outLeft && b.right >= outLeft;
+      const bool rightOk = a.edgeRight && b.left <= outRight && b.right >= outRight;
       if (!leftOk && !rightOk) return std::nullopt;
       h.climb = false;
       // Off the edge nearer the middle of the lower floor.
