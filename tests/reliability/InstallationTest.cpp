@@ -2,47 +2,27 @@
 // configuration or asset files have been taken away or corrupted, stops with
 // an error message naming the file or the asset and exit code 1. It never
 // crashes, hangs or trips a sanitizer.
+#include "reliability/GameBinary.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ostream>
-#include <regex>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using velquor_test::GameRun;
 using velquor_test::TempWorkDir;
 
-struct GameRun {
-  int exitCode = -1; // -1: killed by a signal
-  std::string output;
-};
-
-// The game in the current directory for a fixed number of frames, with the
-// pointer moved over the title menu's buttons (which looks up colours).
+// The pointer moves over the title menu's buttons, which looks up colours.
 GameRun runGame() {
-  std::ofstream("input.txt") << "2 mouse-move 100 350\n3 mouse-move 100 425\n4 mouse-move 600 100\n";
-  const std::string command =
-      std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 120 ") + VELQUOR_GAME_BINARY +
-      " --headless --seed 1 --step-ms 16 --frames 10 --input input.txt > run.txt 2>&1";
-  const int status = std::system(command.c_str());
-  GameRun run;
-  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  std::ifstream in("run.txt");
-  std::ostringstream text;
-  text << in.rdbuf();
-  run.output = text.str();
-  return run;
+  return velquor_test::runGame("2 mouse-move 100 350\n3 mouse-move 100 425\n4 mouse-move 600 100\n");
 }
 
 // A working installation copied (config, textures, fonts, sounds) so that
@@ -151,8 +131,7 @@ TEST_P(InstallationTest, StopsWithAnErrorNamingWhatIsBroken) {
   const GameRun run = runGame();
   EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_NE(run.output.find(c.named), std::string::npos) << run.output;
-  EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
-  EXPECT_EQ(run.output.find("runtime error"), std::string::npos) << run.output;
+  EXPECT_TRUE(run.clean()) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, InstallationTest, ::testing::ValuesIn(brokenInstalls),
