@@ -63,7 +63,13 @@ def textures():
     slug_t = slug.replace("slugShade", "slugShadeT")
     green = slug_t
     green_defs = slug_defs.replace("#ffffff", "#d8ff9a").replace("#e6e6e6", "#8ee05a").replace("#b4b4b4", "#3a8a2a")
-    d, b = scenes.title_screen(green)
+    below, shirt, above = people.person("Walk1")
+    shirt = (shirt.replace("#ffffff", "#e0282e").replace("#f4f4f4", "#d82a30").replace("#d4d4d4", "#b81e24")
+             .replace("#b8b8b8", "#961a1e").replace("#c4c4c4", "#a81c22").replace("#8c8c8c", "#701014"))
+    figures = f'<g transform="translate(350,346) scale(-1.4,1.4)">{below}{shirt}{above}</g>'
+    figures += f'<g transform="translate(760,316) scale(-1.6,1.6)">{people.agent("Still")}'
+    figures += f'<g transform="translate(56.5,40.5)">{things.laser_gun()}</g>{people.agent_arm()}</g>'
+    d, b = scenes.title_screen(green, figures)
     t["TitleScreen"] = sprite(800, 600, b, d + green_defs, scale=1)
     weapons = [("#ff4a4a", "UZI", things.uzi(), 25, 25), ("#ffd21e", "LASER", things.laser_gun(), 25, 25),
                ("#c0c0c0", "SHURIKEN", things.shuriken(), 25, 25), ("#ff8a1c", "ROCKETS", things.big_gun(), 80, 40)]

@@ -10,24 +10,27 @@ FONT = "DejaVu Sans"
 
 # ---------------------------------------------------------------- level textures
 def ground():
-    """Stretched once over thousands x 100: horizontal bands only."""
-    defs = lin("g", [(0, "#9aa0a6"), (0.06, "#c9ced2"), (0.1, "#6d7278"), (0.14, "#3a3d44"),
-                     (0.5, "#2e3037"), (0.52, "#3b3326"), (1, "#1e1812")])
+    """Stretched once over thousands x 100: horizontal bands only (a kerb and
+    pavement on top, the street below)."""
+    defs = lin("g", [(0, "#d8d4cc"), (0.03, "#b9b4aa"), (0.05, "#9a958c"), (0.24, "#8a857c"),
+                     (0.26, "#4a4742"), (0.3, "#6c6862"), (0.33, "#2f3036"), (0.8, "#26272c"), (1, "#141418")])
     body = '<rect width="64" height="128" fill="url(#g)"/>'
-    body += '<rect y="15" width="64" height="2" fill="#23252b"/>'
-    body += '<rect y="40" width="64" height="1.5" fill="#d8c24a" opacity="0.55"/>'
-    body += '<rect y="66" width="64" height="1" fill="#5a4a36"/>'
-    body += '<rect y="92" width="64" height="1" fill="#4a3c2b"/>'
+    body += '<rect y="2.5" width="64" height="0.8" fill="#ffffff" opacity="0.35"/>'
+    body += '<rect y="17" width="64" height="0.7" fill="#6d6961" opacity="0.7"/>'
+    body += '<rect y="70" width="64" height="1.6" fill="#d8c24a" opacity="0.45"/>'
+    body += '<rect y="73" width="64" height="1.6" fill="#d8c24a" opacity="0.45"/>'
     return defs, body
 
 
 def platform():
-    """Stretched once over rectangles of any size: bands plus soft side shading."""
-    defs = lin("p", [(0, "#e4e7ea"), (0.1, "#b2b8be"), (0.14, "#7c838b"), (0.8, "#5d646c"), (1, "#34383e")])
-    defs += lin("side", [(0, "#000", 0.35), (0.08, "#000", 0.0), (0.92, "#000", 0.0), (1, "#000", 0.4)], 0, 0, 1, 0)
+    """Stretched once over rectangles of any size: a lit top edge, a concrete
+    face in soft bands, darker sides and underside."""
+    defs = lin("p", [(0, "#f0ece4"), (0.05, "#cfc9be"), (0.08, "#8c877e"), (0.1, "#a39d92"),
+                     (0.7, "#8a847a"), (0.94, "#6a655d"), (1, "#3e3a35")])
+    defs += lin("side", [(0, "#000", 0.4), (0.05, "#000", 0.0), (0.95, "#000", 0.0), (1, "#000", 0.45)], 0, 0, 1, 0)
     body = '<rect width="128" height="64" fill="url(#p)"/>'
-    body += '<rect y="9" width="128" height="1.5" fill="#3c4046" opacity="0.7"/>'
-    body += '<rect y="36" width="128" height="1" fill="#868d94" opacity="0.6"/>'
+    body += '<rect y="28" width="128" height="0.8" fill="#6f6a62" opacity="0.5"/>'
+    body += '<rect y="46" width="128" height="0.8" fill="#6f6a62" opacity="0.4"/>'
     body += '<rect width="128" height="64" fill="url(#side)"/>'
     return defs, body
 
@@ -154,14 +157,16 @@ def _scene_sky(defs_extra=""):
     return defs + defs_extra, '<rect width="800" height="600" fill="url(#s)"/>'
 
 
-def title_screen(slug_svg):
+def title_screen(slug_svg, figures=""):
     rnd = random.Random(3)
     defs, body = _scene_sky(TITLE_DEFS + rad("glow", [(0, "#b6ff6a", 0.55), (1, "#b6ff6a", 0)]))
+    defs += rad("moonGlow", [(0, "#fff6d8", 0.5), (1, "#fff6d8", 0)])
     defs += lin("panel", [(0, "#000", 0.0), (0.15, "#000", 0.45), (1, "#000", 0.55)])
     for _ in range(90):
         x, y = rnd.uniform(0, 800), rnd.uniform(0, 330)
         body += f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{rnd.choice((0.7, 1, 1.3))}" fill="#fff" opacity="{rnd.uniform(0.3, 0.9):.2f}"/>'
-    body += '<circle cx="640" cy="120" r="46" fill="#f6efd2"/><circle cx="625" cy="108" r="8" fill="#e2d9b4"/>'
+    body += '<circle cx="118" cy="118" r="80" fill="url(#moonGlow)"/>'
+    body += '<circle cx="118" cy="118" r="44" fill="#f6efd2"/><circle cx="104" cy="106" r="8" fill="#e2d9b4"/><circle cx="132" cy="134" r="6" fill="#e2d9b4"/>'
     body += _city_strip(rnd, col="#2a2044", hmin=160, hmax=330, lit=0.08)
     body += _city_strip(rnd, col="#120f22", hmin=70, hmax=230, lit=0.3)
     # the street
@@ -169,8 +174,9 @@ def title_screen(slug_svg):
     # calm panel behind the buttons
     body += '<rect x="30" y="312" width="190" height="288" rx="10" fill="url(#panel)"/>'
     # the hero: a brain slug lit by its own glow, on a lamp post top
-    body += '<circle cx="560" cy="430" r="120" fill="url(#glow)"/>'
-    body += f'<g transform="translate(470,340) scale(7.2)">{slug_svg}</g>'
+    body += '<circle cx="500" cy="500" r="120" fill="url(#glow)"/>'
+    body += figures
+    body += f'<g transform="translate(425,420) scale(6.2)">{slug_svg}</g>'
     body += _title_word(470, 150, 104)
     body += _text(470, 196, "A BRAIN SLUG'S REVENGE", 24, "#f4e8ff", "bold", "middle", 'letter-spacing="5" opacity="0.9"')
     return defs, body

@@ -242,37 +242,51 @@ def rocket(frame):
 
 # ---------------------------------------------------------------- effects
 def explosion(n):
-    """Frame n of 6 (150 x 150): flash, fireball growing, then smoke fading."""
-    t = (n - 1) / 5.0
+    """Frame n of 6 (150 x 150): flash, fireball, then rolling smoke; every
+    puff stays inside the frame."""
     rnd = random.Random(100 + n)
     s = ""
-    core_r = [18, 40, 55, 60, 58, 52][n - 1]
-    fire_a = [1.0, 1.0, 0.95, 0.75, 0.45, 0.2][n - 1]
-    smoke_a = [0.0, 0.25, 0.5, 0.7, 0.6, 0.4][n - 1]
-    # smoke puffs
-    for i in range(9):
-        a = rnd.uniform(0, 2 * math.pi)
-        d = core_r * rnd.uniform(0.3, 0.8)
-        r = core_r * rnd.uniform(0.35, 0.6) * (1 + t * 0.4)
-        s += f'<circle cx="{75 + d * math.cos(a):.1f}" cy="{75 + d * math.sin(a) - t * 12:.1f}" r="{r:.1f}" fill="#3b3430" opacity="{smoke_a:.2f}"/>'
-    # fire blobs
-    for i in range(11):
-        a = rnd.uniform(0, 2 * math.pi)
-        d = core_r * rnd.uniform(0.0, 0.55)
-        r = core_r * rnd.uniform(0.3, 0.55)
-        s += f'<circle cx="{75 + d * math.cos(a):.1f}" cy="{75 + d * math.sin(a):.1f}" r="{r:.1f}" fill="url(#fire)" opacity="{fire_a:.2f}"/>'
+    fire_r = [26, 46, 56, 58, 50, 36][n - 1]
+    fire_a = [1.0, 1.0, 0.95, 0.8, 0.5, 0.18][n - 1]
+    smoke_a = [0.0, 0.3, 0.65, 0.85, 0.85, 0.55][n - 1]
+    smoke_r = [0, 40, 52, 60, 64, 66][n - 1]
+
+    def puff(d, r, ang, lift=0.0):
+        d = min(d, 72 - r)
+        return 75 + d * math.cos(ang), 75 + d * math.sin(ang) - lift, r
+
+    if smoke_a > 0:
+        for i in range(14):
+            ang = 2 * math.pi * i / 14 + rnd.uniform(-0.2, 0.2)
+            r = smoke_r * rnd.uniform(0.32, 0.48)
+            x, y, r = puff(smoke_r * rnd.uniform(0.45, 0.75), r, ang, lift=0)
+            s += f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{r:.1f}" fill="url(#smoke)" opacity="{smoke_a:.2f}"/>'
+    for i in range(13):
+        ang = rnd.uniform(0, 2 * math.pi)
+        r = fire_r * rnd.uniform(0.35, 0.6)
+        x, y, r = puff(fire_r * rnd.uniform(0.0, 0.6), r, ang)
+        s += f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{r:.1f}" fill="url(#fire)" opacity="{fire_a:.2f}"/>'
+    if n <= 3:
+        core = [22, 30, 20][n - 1]
+        s += f'<circle cx="75" cy="75" r="{core}" fill="url(#core)"/>'
     if n <= 2:
-        s += f'<circle cx="75" cy="75" r="{core_r * 0.7:.1f}" fill="#fffbe0" opacity="0.9"/>'
-        # sparks
-        for i in range(12):
-            a = 2 * math.pi * i / 12 + rnd.uniform(-0.2, 0.2)
-            r1, r2 = core_r * 0.8, core_r * (1.5 + 0.2 * n)
+        for i in range(14):
+            a = 2 * math.pi * i / 14 + rnd.uniform(-0.15, 0.15)
+            r1 = fire_r * 0.9
+            r2 = min(70, fire_r * rnd.uniform(1.25, 1.55))
             s += (f'<path d="M{75 + r1 * math.cos(a):.1f},{75 + r1 * math.sin(a):.1f} L{75 + r2 * math.cos(a):.1f},{75 + r2 * math.sin(a):.1f}" '
-                  f'stroke="#ffd24a" stroke-width="2.5" stroke-linecap="round"/>')
+                  f'stroke="#ffe07a" stroke-width="{2.6 - n * 0.6:.1f}" stroke-linecap="round"/>')
+    if n >= 4:
+        for i in range(10):
+            a = rnd.uniform(0, 2 * math.pi)
+            d = rnd.uniform(10, 55)
+            s += f'<circle cx="{75 + d * math.cos(a):.1f}" cy="{75 + d * math.sin(a):.1f}" r="1.6" fill="#ffb43a" opacity="{1.2 - n * 0.15:.2f}"/>'
     return s
 
 
-FIRE_DEFS = rad("fire", [(0, "#fff6c8"), (0.35, "#ffd23a"), (0.7, "#ff7a14"), (1, "#d8300c", 0.0)])
+FIRE_DEFS = (rad("fire", [(0, "#fff6c8"), (0.35, "#ffd23a"), (0.7, "#ff7a14"), (1, "#d8300c", 0.0)])
+             + rad("core", [(0, "#ffffff"), (0.5, "#fff6c8", 0.9), (1, "#ffe07a", 0.0)])
+             + rad("smoke", [(0, "#3a3430", 0.95), (0.6, "#4a423c", 0.8), (1, "#4a423c", 0.0)]))
 
 
 def blood(n):

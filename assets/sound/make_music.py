@@ -265,7 +265,8 @@ def master(x):
     # gentle compression: soft saturation of the sum, then a -1.5 dBFS peak
     x = x / np.max(np.abs(x)) * 1.2
     x = np.tanh(x) / np.tanh(1.2)
-    return x * 10 ** (-1.5 / 20) / np.max(np.abs(x))
+    # the music sits below the effects: peaks at -4 dBFS
+    return x * 10 ** (-4.0 / 20) / np.max(np.abs(x))
 
 
 def main():
@@ -281,7 +282,7 @@ def main():
         if len(sys.argv) > 2:
             import shutil
             shutil.copy(wav, sys.argv[2])
-        subprocess.run(["oggenc", "-Q", "-q", "5", "-o", out, wav], check=True)
+        subprocess.run(["oggenc", "-Q", "-q", "5", "--serial", "1791", "-o", out, wav], check=True)
     print(f"make_music: {LENGTH / RATE:.1f} s")
 
 

@@ -96,7 +96,7 @@ SOUNDS = {
 
 # The loudest 100 ms of each effect, in dBFS: alike, except that the big ones
 # are a little louder and the frequent Uzi a little quieter.
-LEVELS = {"UziFire": -16.0, "Laser": -16.0, "Throw": -17.0, "Missile": -15.0, "Explosion": -13.0, "Blood": -16.0}
+LEVELS = {"UziFire": -14.0, "Laser": -13.0, "Throw": -13.5, "Missile": -12.5, "Explosion": -11.0, "Blood": -13.0}
 
 
 def main():
