@@ -249,6 +249,86 @@ TEST_F(PlayStateTest, EscapeLeavesOnPressOrRelease) {
   }
 }
 
+TEST_F(PlayStateTest, PausedFramesKeepTheFrameTimeCurrentSoResumingCountsNoPause) {
+  auto ps = start(quietLevel);
+  engine->step(5);
+  const std::uint64_t now = Zeni::get_Timer().get_time_ms();
+  ps->paused = true;
+  ps->elapsedTime = 0.0f;
+  PlayState::previousFrameTime = now - 5000; // a long pause
+  ps->perform_logic();
+  EXPECT_EQ(PlayState::previousFrameTime, now);
+  EXPECT_FLOAT_EQ(ps->elapsedTime, 0.0f);
+  ps->paused = false;
+  ps->perform_logic(); // no time has passed since the paused frame
+  EXPECT_FLOAT_EQ(ps->elapsedTime, 0.0f);
+}
+
+// ---------------------------------------------------------------- frame order
+
+TEST_F(PlayStateTest, HurtTimersGrowOnlyWhileBelowThreeSeconds) {
+  const struct {
+    float before;
+    float after; // for a frame of 0.1 s
+  } cases[] = {{0.0f, 0.1f}, {2.95f, 3.05f}, {3.0f, 3.0f}, {3.2f, 3.2f}};
+  for (const auto &c : cases) {
+    auto ps = start(quietLevel);
+    Player &boss = *ps->characters[0];
+    ps->player->hurtTimer = c.before;
+    boss.hurtTimer = c.before;
+    ps->runFrame(0.1f);
+    EXPECT_NEAR(ps->player->hurtTimer, c.after, 1e-6f) << c.before;
+    EXPECT_NEAR(boss.hurtTimer, c.after, 1e-6f) << c.before;
+    Zeni::get_Game().pop_state();
+  }
+}
+
+TEST_F(PlayStateTest, ADeadCharacterNeitherActsNorAttacksButStillMoves) {
+  for (bool alive : {true, false}) {
+    auto ps = start(quietLevel);
+    ps->characters.push_back(std::make_unique<Enemy>(ps->player->body->position + Vector2(200.0f, -300.0f)));
+    Player &agent = *ps->characters.back();
+    if (!alive) agent.body->health = 0;
+    agent.controls[Player::Fire] = true;
+    const float y = agent.body->position.y;
+    ps->runFrame(0.05f);
+    // The attack step clears the fire request of a living agent only.
+    EXPECT_EQ(agent.controls[Player::Fire], !alive) << alive;
+    if (!alive) {
+      EXPECT_TRUE(ps->projectiles.empty());
+    }
+    EXPECT_GT(agent.body->position.y, y) << alive; // falls either way
+    Zeni::get_Game().pop_state();
+  }
+}
+
+TEST_F(PlayStateTest, AFinishedEffectLeavesInTheFrameItEndsAndTheNextIsStillRun) {
+  auto ps = start(quietLevel);
+  ps->effects.push_back(std::make_unique<ExplosionEffect>(Vector2(300.0f, 300.0f)));
+  Effect &ending = *ps->effects.back();
+  ending.frameIndex = static_cast<int>(ending.frameNames.size()) - 1;
+  ending.frameTimer = ending.frameDuration;
+  ps->effects.push_back(std::make_unique<ExplosionEffect>(Vector2(400.0f, 300.0f)));
+  const Effect *next = ps->effects.back().get();
+  ps->runFrame(0.016f);
+  ASSERT_EQ(ps->effects.size(), 1u);
+  EXPECT_EQ(ps->effects[0].get(), next);
+  EXPECT_FLOAT_EQ(next->frameTimer, 0.016f);
+}
+
+TEST_F(PlayStateTest, EveryHealthPackIsOfferedOncePerFrameInListOrder) {
+  auto ps = start(quietLevel);
+  Player &slug = *ps->player;
+  slug.body->health = 1;
+  for (int i = 0; i < 3; ++i) ps->healthPacks.push_back(std::make_unique<HealthPack>(slug.body->position));
+  const HealthPack *last = ps->healthPacks.back().get();
+  ps->runFrame(0.016f);
+  // 1 + 50 leaves room for the second pack; the third finds the slug healed.
+  EXPECT_EQ(slug.body->health, slug.body->maxHealth);
+  ASSERT_EQ(ps->healthPacks.size(), 1u);
+  EXPECT_EQ(ps->healthPacks[0].get(), last);
+}
+
 // ---------------------------------------------------------------- scoring
 
 struct ScoreCase {
