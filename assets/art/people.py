@@ -144,9 +144,10 @@ def person(frame, armed=False):
     above += limb([nl[0], nl[1]], JEANS, 9.0, outline=None)
     above += _head(40, 14 + lift)
     if not armed:
-        above += limb(near_arm[1:], SKIN, 6.0)
-        above += limb([(near_arm[0][0] + (near_arm[1][0] - near_arm[0][0]) * 0.55,
-                        near_arm[0][1] + (near_arm[1][1] - near_arm[0][1]) * 0.55), near_arm[1]], SKIN, 6.0)
+        # the bare arm from the sleeve's hem to the hand, in one stroke
+        hem = (near_arm[0][0] + (near_arm[1][0] - near_arm[0][0]) * 0.5,
+               near_arm[0][1] + (near_arm[1][1] - near_arm[0][1]) * 0.5)
+        above += limb([hem, near_arm[1], near_arm[2]], SKIN, 6.0)
         above += f'<circle cx="{near_arm[2][0]}" cy="{near_arm[2][1]}" r="3.8" fill="{SKIN}" stroke="{OUT}" stroke-width="0.8"/>'
     return below, shirt, above
 
