@@ -499,3 +499,39 @@ TEST(LevelEditor, SurvivesHugeValuesAndManyRecords) {
   const LevelData back = readLevelFile("levels/Level1.txt");
   EXPECT_EQ(back.records.size(), e->platforms.size() + e->characters.size() + e->healthPacks.size());
 }
+
+TEST(LevelEditor, EitherCtrlKeyCopiesOnlyWhileItIsHeld) {
+  for (int ctrl : {Zeni::Key::LCtrl, Zeni::Key::RCtrl}) {
+    SCOPED_TRACE(ctrl);
+    EditorHarness e("L Player 50 50 Platform 400 300 100 40 Stone End");
+    e.key(ctrl, true);
+    e.click(1, 400, 300);
+    EXPECT_EQ(e->platforms.size(), 2u);
+    e.key(ctrl, false);
+    EXPECT_FALSE(e->ctrlHeld);
+    e.click(1, 400, 300);
+    EXPECT_EQ(e->platforms.size(), 2u);
+    EXPECT_EQ(e->dragTarget, nullptr);
+  }
+}
+
+TEST(LevelEditor, AReleaseOverEmptySpaceDoesNotEndAGrab) {
+  EditorHarness e("L Player 50 50 HealthPack 400 300 End");
+  e.press(1, 400, 300);
+  ASSERT_EQ(e->dragTarget, e->healthPacks[0].get());
+  e.release(1, 700, 500); // the pointer left the pack without a motion event
+  EXPECT_EQ(e->dragTarget, e->healthPacks[0].get());
+  EXPECT_TRUE(e->platforms.empty());
+  e.move(710, 510);
+  expectVector(e->healthPacks[0]->position, 410.0f, 310.0f);
+}
+
+TEST(LevelEditor, EscapeLeavesOnItsReleaseToo) {
+  EditorHarness e("L Player 50 50 End");
+  e.key(Zeni::Key::C, true);
+  e.click(1, 300, 300);
+  e.hx.send(Zeni::Event::key_up(Zeni::Key::Escape));
+  e.hx.step();
+  EXPECT_TRUE(Zeni::get_Game().empty());
+  EXPECT_EQ(e.saved(), "L\nPlayer 50 50\nCivilian 300 300\nEnd");
+}
