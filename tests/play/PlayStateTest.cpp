@@ -760,6 +760,28 @@ TEST_F(PlayStateTest, TheHudShowsPointsAndTimeAtAFixedLeftEdge) {
   EXPECT_EQ(texts[0].color, Zeni::Color());
 }
 
+TEST_F(PlayStateTest, TheWorldIsLayeredShotsCharactersPacksThePlayerThenEffects) {
+  auto ps = load("Layers Player 100 500 Civilian 300 500 End");
+  const Vector2 at = ps->player->body->position;
+  ps->projectiles.push_back(std::make_unique<Projectile>(at + Vector2(50.0f, 0.0f), false, 0));
+  ps->healthPacks.push_back(std::make_unique<HealthPack>(at + Vector2(100.0f, 0.0f)));
+  ps->effects.push_back(std::make_unique<ExplosionEffect>(at));
+  ps->player->hurtTimer = 3.0f;
+  engine->clearRecords();
+  ps->render();
+  const auto &draws = engine->video().draws;
+  const auto first = [&](const std::string &texture) {
+    for (std::size_t i = 0; i < draws.size(); ++i)
+      if (draws[i].texture == texture) return static_cast<int>(i);
+    return -1;
+  };
+  const std::string civilian = ps->characters[0]->body->textureNames[0];
+  const int order[] = {first("Bullet"), first(civilian), first("HealthPack"), first("BrainSlugEye"),
+                       first("Explosion1")};
+  for (int i : order) EXPECT_GE(i, 0);
+  for (std::size_t i = 1; i < std::size(order); ++i) EXPECT_LT(order[i - 1], order[i]) << i;
+}
+
 TEST_F(PlayStateTest, FarPacksAndShotsAreNotDrawnAndThePlayerBlinks) {
   auto ps = load("Alone Player 100 500 End");
   const Vector2 at = ps->player->body->position;
