@@ -34,8 +34,19 @@ def _boss_fist(x, y, r=8):
             f'stroke="{BOSS_SKIN_D}" stroke-width="1"/>')
 
 
+def _horns(cx, cy):
+    """Two curved horns rising from the top of the head."""
+    s = ""
+    for side in (-1, 1):
+        bx = cx + side * 8
+        s += (f'<path d="M{bx - 4},{cy - 14} Q{bx + side * 4},{cy - 22} {bx + side * 9},{cy - 27} '
+              f'Q{bx + side * 4},{cy - 17} {bx + 4},{cy - 12} Z" fill="#e8dcc0" stroke="{OUT}" stroke-width="1.1"/>')
+    return s
+
+
 def _boss_head(cx, cy, angry=True):
-    s = (f'<path d="M{cx - 13},{cy + 8} L{cx - 14},{cy - 8} Q{cx - 12},{cy - 18} {cx},{cy - 18} '
+    s = _horns(cx, cy)
+    s += (f'<path d="M{cx - 13},{cy + 8} L{cx - 14},{cy - 8} Q{cx - 12},{cy - 18} {cx},{cy - 18} '
          f'Q{cx + 14},{cy - 18} {cx + 15},{cy - 6} L{cx + 17},{cy + 2} L{cx + 14},{cy + 6} L{cx + 13},{cy + 14} '
          f'Q{cx},{cy + 19} {cx - 13},{cy + 8} Z" fill="{BOSS_SKIN}" stroke="{OUT}" stroke-width="1.4"/>')
     # heavy brow and glowing eye
@@ -90,7 +101,7 @@ def boss(frame):
     s += limb(nl, "#3a1c25", 16, ow=2)
     s += limb([nl[0], nl[1]], "#3a1c25", 16, outline=None)
     s += f'<circle cx="{nl[1][0]}" cy="{nl[1][1]}" r="7" fill="{ARMOUR_L}" stroke="{OUT}" stroke-width="1"/>'
-    s += _boss_head(52, 30 + L)
+    s += _boss_head(52, 27 + L)
     na = [(x, y + L) for x, y in p["near_arm"]]
     s += limb(na, BOSS_SKIN, 14, ow=2)
     s += f'<path d="M{na[1][0] - 7},{na[1][1] + 4} L{na[1][0] + 7},{na[1][1] + 4}" stroke="#2a2a2a" stroke-width="4"/>'
@@ -118,25 +129,34 @@ def boss_jump():
 
 
 def boss_attack():
-    """Charging pose (150 x 150): head down, shoulder first, legs driving."""
+    """Charging pose (150 x 150): leaning far forward, the spiked shoulder
+    leading high at the front, head down behind it, legs driving."""
     s = ""
-    s += limb([(62, 92), (40, 112), (18, 140)], ARMOUR_D, 16, ow=2)
-    s += _boss_foot(18, 142)
-    s += limb([(55, 70), (40, 92), (30, 110)], BOSS_SKIN_D, 13, ow=2)
-    s += _boss_fist(30, 110, 8)
-    s += (f'<path d="M40,66 Q70,36 108,50 Q116,72 96,98 L58,104 Q38,90 40,66 Z" '
-          f'fill="{ARMOUR}" stroke="{OUT}" stroke-width="1.6"/>')
-    s += f'<path d="M52,66 Q76,48 100,58 L94,78 L60,84 Z" fill="{ARMOUR_L}" stroke="{OUT}" stroke-width="1"/>'
-    s += limb([(70, 96), (92, 110), (104, 138)], "#3a1c25", 16, ow=2)
-    s += _boss_foot(106, 140)
-    s += f'<circle cx="92" cy="110" r="7" fill="{ARMOUR_L}" stroke="{OUT}" stroke-width="1"/>'
-    s += _boss_head(114, 70)
-    s += limb([(96, 56), (120, 84), (136, 96)], BOSS_SKIN, 14, ow=2)
-    s += _boss_fist(137, 96, 10)
-    s += _spiked_pad(98, 52, 1.1)
     # speed lines behind
-    for y, l in ((50, 22), (70, 30), (92, 18)):
-        s += f'<path d="M{6},{y} L{6 + l},{y}" stroke="#ffffff" stroke-width="2.5" stroke-linecap="round" opacity="0.7"/>'
+    for y, l in ((46, 26), (66, 34), (88, 20)):
+        s += f'<path d="M6,{y} L{6 + l},{y}" stroke="#ffffff" stroke-width="2.5" stroke-linecap="round" opacity="0.7"/>'
+    # back leg pushing off, far arm swung back
+    s += limb([(58, 92), (38, 114), (16, 140)], ARMOUR_D, 16, ow=2)
+    s += _boss_foot(16, 142)
+    s += limb([(62, 58), (44, 72), (30, 88)], BOSS_SKIN_D, 13, ow=2)
+    s += _boss_fist(30, 88, 8)
+    # torso, leaning forward
+    s += (f'<path d="M38,70 Q56,30 100,26 Q128,34 120,70 Q110,96 86,104 L56,104 Q36,94 38,70 Z" '
+          f'fill="{ARMOUR}" stroke="{OUT}" stroke-width="1.6"/>')
+    s += f'<path d="M54,64 Q70,40 100,38 L104,58 L64,80 Z" fill="{ARMOUR_L}" stroke="{OUT}" stroke-width="1"/>'
+    s += f'<circle cx="88" cy="70" r="4" fill="{GLOW}" stroke="{OUT}" stroke-width="0.8"/>'
+    s += f'<circle cx="88" cy="70" r="8" fill="{GLOW}" opacity="0.2"/>'
+    # front leg driving forward
+    s += limb([(70, 98), (96, 110), (108, 140)], "#3a1c25", 16, ow=2)
+    s += _boss_foot(110, 142)
+    s += f'<circle cx="96" cy="110" r="7" fill="{ARMOUR_L}" stroke="{OUT}" stroke-width="1"/>'
+    # head lowered in front of the chest, horns forward
+    s += f'<g transform="rotate(35,122,66)">{_boss_head(122, 66)}</g>'
+    # near arm tucked, fist forward
+    s += limb([(96, 48), (116, 80), (138, 92)], BOSS_SKIN, 14, ow=2)
+    s += _boss_fist(139, 92, 10)
+    # the leading shoulder, high at the front
+    s += _spiked_pad(104, 34, 1.35)
     return s
 
 
