@@ -175,6 +175,36 @@ TEST(CollisionTest, RestitutionBounces) {
   EXPECT_FLOAT_EQ(body.velocity.y, -150.0f);
 }
 
+TEST(CollisionTest, AnOffCentreContactSpendsPartOfTheImpulseOnItsLeverArm) {
+  // A 10 x 10 body of mass 2 and inertia 0.5 (so 1 / (inertia * mass) = 1),
+  // sunk 1 deep into the left corner of a 10 x 10 floor: the contacts, taken
+  // before the push-out, are (5, 1) and (3, 1); after it the body's centre is
+  // at (0, -5), so the lever arm is (4, 6) and cross(rA, normal)^2 = 16.
+  // jn = vn / (0.5 + 16); the body keeps all but 0.5 * |jn| of its fall.
+  struct Case {
+    float angularVelocity;
+    float velocityY; // 300 + jn * 0.5, with vn = -300 - 4 * angularVelocity
+  };
+  const Case cases[] = {{0.0f, 300.0f - 300.0f / 33.0f}, {10.0f, 300.0f - 340.0f / 33.0f}};
+  for (const Case &c : cases) {
+    GameObject floor({8, 5}, {10, 10});
+    floor.mass = 0.0f;
+    GameObject body({0, -4}, {10, 10});
+    body.mass = 2.0f;
+    body.inertia = 0.5f;
+    body.velocity = {0, 300};
+    body.angularVelocity = c.angularVelocity;
+    Collision collision(body, floor, 0.0f);
+    ASSERT_TRUE(collision.collided);
+    ASSERT_EQ(collision.contacts.count, 2);
+    collision.resolve();
+    EXPECT_FLOAT_EQ(body.position.y, -5.0f) << c.angularVelocity;
+    EXPECT_NEAR(body.velocity.x, 0.0f, 1e-4f) << c.angularVelocity;
+    EXPECT_NEAR(body.velocity.y, c.velocityY, 1e-3f) << c.angularVelocity;
+    EXPECT_FLOAT_EQ(body.angularVelocity, c.angularVelocity) << "the response never turns a body";
+  }
+}
+
 TEST(CollisionTest, TwoImmovableObjectsStayPutAndFinite) {
   GameObject a = makeFloor();
   GameObject b({0, 2}, {100, 10});
