@@ -79,6 +79,21 @@ TEST(BossTest, AChargeStartedInMidJumpStopsTheSpinAndKeepsTheChargeShapeInTheAir
   EXPECT_EQ(boss.body->frame(), "Boss1Jump") << "still in the air";
 }
 
+TEST(BossTest, InTheAirTheBossSpinsInTheDirectionItFaces) {
+  struct Case {
+    bool flipped;
+    float angularVelocity;
+  } cases[] = {{false, -4.0f * Pi}, {true, 4.0f * Pi}};
+  for (const Case &c : cases) {
+    Boss boss(Vector2(0.0f, 0.0f));
+    boss.body->flipped = c.flipped;
+    boss.body->update(0.016f);
+    EXPECT_EQ(boss.body->frame(), "Boss1Jump") << c.flipped;
+    EXPECT_FLOAT_EQ(boss.body->angularVelocity, c.angularVelocity) << c.flipped;
+    EXPECT_FLOAT_EQ(boss.body->angle, 0.016f * c.angularVelocity) << c.flipped;
+  }
+}
+
 TEST(BossTest, LandingFromAJumpRestoresTheUprightShape) {
   auto floor = platform(Vector2(0.0f, 110.0f), Vector2(4000.0f, 20.0f));
   Boss boss(Vector2(0.0f, 0.0f));
