@@ -196,6 +196,7 @@ public:
   // view: pixel = offset + world * scale
   double scale_x = 1.0, scale_y = 1.0, offset_x = 0.0, offset_y = 0.0;
   SDL_Rect clip{0, 0, 0, 0};
+  bool software = false; // SDL's software renderer (headless): needs care
 
   SDL_Texture *batch_texture = nullptr;
   std::vector<SDL_Vertex> batch;

@@ -62,22 +62,88 @@ float clamp01(double x) {
   return static_cast<float>(std::clamp(x, 0.0, 1.0));
 }
 
+SDL_Vertex to_vertex(const Clip_Vertex &p, double du, double dv) {
+  SDL_Vertex v;
+  v.position = SDL_FPoint{static_cast<float>(p.x), static_cast<float>(p.y)};
+  v.color = SDL_Color{static_cast<Uint8>(std::lround(clamp01(p.r) * 255.0f)),
+                      static_cast<Uint8>(std::lround(clamp01(p.g) * 255.0f)),
+                      static_cast<Uint8>(std::lround(clamp01(p.b) * 255.0f)),
+                      static_cast<Uint8>(std::lround(clamp01(p.a) * 255.0f))};
+  // SDL refuses the whole call for a coordinate outside 0..1, even by rounding.
+  v.tex_coord = SDL_FPoint{clamp01(p.u - du), clamp01(p.v - dv)};
+  return v;
+}
+
+// SDL 2.26's software triangle filler maps large textured triangles wrongly
+// for some vertex orders; small ones are exact. So there a large triangle is
+// split until every edge is short, and each piece is followed by an empty
+// triangle off screen: the software renderer would otherwise join two pieces
+// that form a rectangle into a copy, which it gets wrong for these.
+void triangle(const Clip_Vertex &a, const Clip_Vertex &b, const Clip_Vertex &c, double du, double dv,
+              bool subdivide, std::vector<SDL_Vertex> &out, int depth = 0) {
+  const auto length2 = [](const Clip_Vertex &p, const Clip_Vertex &q) {
+    return (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y);
+  };
+  constexpr double longest = 128.0;
+  if (subdivide && depth < 6 && std::max({length2(a, b), length2(b, c), length2(c, a)}) > longest * longest) {
+    const Clip_Vertex ab = lerp(a, b, 0.5), bc = lerp(b, c, 0.5), ca = lerp(c, a, 0.5);
+    triangle(a, ab, ca, du, dv, subdivide, out, depth + 1);
+    triangle(ab, b, bc, du, dv, subdivide, out, depth + 1);
+    triangle(ca, bc, c, du, dv, subdivide, out, depth + 1);
+    triangle(ab, bc, ca, du, dv, subdivide, out, depth + 1);
+    return;
+  }
+  out.push_back(to_vertex(a, du, dv));
+  out.push_back(to_vertex(b, du, dv));
+  out.push_back(to_vertex(c, du, dv));
+  if (depth > 0) {
+    SDL_Vertex nowhere;
+    nowhere.position = SDL_FPoint{-16384.0f, -16384.0f};
+    nowhere.color = SDL_Color{0, 0, 0, 0};
+    nowhere.tex_coord = SDL_FPoint{0.0f, 0.0f};
+    out.insert(out.end(), 3, nowhere);
+  }
+}
+
+// An axis-aligned rectangle with axis-aligned texture coordinates, put in the
+// order top-left, top-right, bottom-right, bottom-left: SDL's software
+// renderer then copies the pair of triangles as one exact rectangle.
+bool as_rectangle(std::vector<Clip_Vertex> &poly) {
+  if (poly.size() != 4) return false;
+  // Clipping leaves last-bit differences between opposite cuts.
+  const auto same = [](double a, double b, double tolerance) { return std::abs(a - b) <= tolerance; };
+  bool horizontal[4];
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Clip_Vertex &p = poly[i], &q = poly[(i + 1) % 4];
+    horizontal[i] = same(p.y, q.y, 1e-3) && same(p.v, q.v, 1e-6);
+    const bool vertical = same(p.x, q.x, 1e-3) && same(p.u, q.u, 1e-6);
+    if (horizontal[i] == vertical) return false;
+  }
+  for (std::size_t i = 0; i < 4; ++i) {
+    Clip_Vertex &p = poly[i], &q = poly[(i + 1) % 4];
+    if (horizontal[i]) {
+      q.y = p.y;
+      q.v = p.v;
+    } else {
+      q.x = p.x;
+      q.u = p.u;
+    }
+  }
+  std::size_t first = 0;
+  for (std::size_t i = 1; i < 4; ++i) {
+    if (poly[i].x + poly[i].y < poly[first].x + poly[first].y) first = i;
+  }
+  std::rotate(poly.begin(), poly.begin() + static_cast<std::ptrdiff_t>(first), poly.end());
+  if (poly[1].x == poly[0].x) std::reverse(poly.begin() + 1, poly.end());
+  return true;
+}
+
 // Triangles of a convex polygon. SDL's software renderer draws a pair that
 // forms a rectangle as a copy of a whole-texel source rectangle, which loses
 // a sliver thinner than a texel; such slivers get a centre vertex instead.
-void fan(const std::vector<Clip_Vertex> &poly, double du, double dv, std::vector<SDL_Vertex> &out,
+void fan(std::vector<Clip_Vertex> poly, double du, double dv, std::vector<SDL_Vertex> &out, bool software,
          int texture_width = 0, int texture_height = 0) {
-  const auto vertex = [&](const Clip_Vertex &p) {
-    SDL_Vertex v;
-    v.position = SDL_FPoint{static_cast<float>(p.x), static_cast<float>(p.y)};
-    v.color = SDL_Color{static_cast<Uint8>(std::lround(clamp01(p.r) * 255.0f)),
-                        static_cast<Uint8>(std::lround(clamp01(p.g) * 255.0f)),
-                        static_cast<Uint8>(std::lround(clamp01(p.b) * 255.0f)),
-                        static_cast<Uint8>(std::lround(clamp01(p.a) * 255.0f))};
-    // SDL refuses the whole call for a coordinate outside 0..1, even by rounding.
-    v.tex_coord = SDL_FPoint{clamp01(p.u - du), clamp01(p.v - dv)};
-    return v;
-  };
+  const bool rectangle = software && as_rectangle(poly);
   if (poly.size() == 4 && (texture_width > 0 || texture_height > 0)) {
     double umin = poly[0].u, umax = umin, vmin = poly[0].v, vmax = vmin;
     Clip_Vertex centre{0, 0, 0, 0, 0, 0, 0, 0};
@@ -90,18 +156,12 @@ void fan(const std::vector<Clip_Vertex> &poly, double du, double dv, std::vector
                            centre.r + p.r / 4, centre.g + p.g / 4, centre.b + p.b / 4, centre.a + p.a / 4};
     }
     if ((umax - umin) * texture_width < 1.5 || (vmax - vmin) * texture_height < 1.5) {
-      for (std::size_t i = 0; i < 4; ++i) {
-        out.push_back(vertex(centre));
-        out.push_back(vertex(poly[i]));
-        out.push_back(vertex(poly[(i + 1) % 4]));
-      }
+      for (std::size_t i = 0; i < 4; ++i) triangle(centre, poly[i], poly[(i + 1) % 4], du, dv, software, out);
       return;
     }
   }
   for (std::size_t i = 1; i + 1 < poly.size(); ++i) {
-    out.push_back(vertex(poly[0]));
-    out.push_back(vertex(poly[i]));
-    out.push_back(vertex(poly[i + 1]));
+    triangle(poly[0], poly[i], poly[i + 1], du, dv, software && !rectangle, out);
   }
 }
 
@@ -117,6 +177,8 @@ SDL_Color to_sdl(const Color &color) {
 Video_Impl::Video_Impl(SDL_Renderer *renderer_, int width_, int height_)
     : renderer(renderer_), width(width_), height(height_) {
   clip = SDL_Rect{0, 0, width, height};
+  SDL_RendererInfo info;
+  software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 Video_Impl::~Video_Impl() = default;
@@ -187,7 +249,7 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
     vmax = std::max(vmax, p.v);
   }
   if (umin >= 0.0 && umax <= 1.0 && vmin >= 0.0 && vmax <= 1.0) {
-    fan(poly, 0.0, 0.0, out);
+    fan(poly, 0.0, 0.0, out, software);
     submit(texture.texture, out);
     return;
   }
@@ -223,7 +285,7 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
       p.u = xmax > xmin ? (p.x - xmin) / (xmax - xmin) : 0.5;
       p.v = ymax > ymin ? (p.y - ymin) / (ymax - ymin) : 0.5;
     }
-    fan(poly, 0.0, 0.0, out);
+    fan(poly, 0.0, 0.0, out, software);
     submit(texture.texture, out);
     return;
   }
@@ -259,7 +321,7 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
             p.v = squeeze(p.v, vs[j], vs[j + 1], 1.0 - tv, 1.0);
         }
       }
-      fan(cell, du, dv, out, texture.width, texture.height);
+      fan(cell, du, dv, out, software, texture.width, texture.height);
     }
   }
   submit(texture.texture, out);

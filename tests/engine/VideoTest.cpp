@@ -130,6 +130,53 @@ TEST_F(VideoTest, TilingCoversOnlyTheVisiblePartAndStaysBoundedForHugeSpans) {
   EXPECT_EQ(pixel(795, 50), Green);
 }
 
+TEST(LargeTextureTest, BigClippedOrTurnedPicturesMapEveryPixelRight) {
+  // Large triangles of large textures once came out shifted in the software
+  // renderer, depending on the vertex order.
+  velquor_test::HeadlessEngine engine(
+      velquor_test::headlessOptions(), false, [](velquor_test::TempWorkDir &d) {
+        velquor_test::writeTinyAssets(d);
+        velquor_test::writeRampPng(d, "textures/Ramp.png", 1600, 1100);
+        std::string xml = d.readFile("config/textures.xml");
+        xml.replace(xml.find("</textures>"), 11,
+                    "<texture name=\"Ramp\" file=\"textures/Ramp.png\"/></textures>");
+        d.writeFile("config/textures.xml", xml);
+      });
+  Zeni::Video &video = Zeni::get_Video();
+  video.set_2d();
+  const std::string path = (engine.dir().path() / "ramp.png").string();
+  const auto red = [&](int x, int y) {
+    return static_cast<int>((velquor_test::pngPixel(path, x, y) >> 16) & 0xFF);
+  };
+  const auto green = [&](int x, int y) {
+    return static_cast<int>((velquor_test::pngPixel(path, x, y) >> 8) & 0xFF);
+  };
+  // Part of the picture over the whole window, corners from the bottom left.
+  const float u0 = 0.441437f, u1 = 0.942687f, v0 = 0.5041f;
+  Quadrilateral<Vertex2f_Texture> quad(Vertex2f_Texture(Point2f(-1.0f, 550.0f), Point2f(u0, 1.0f)),
+                                       Vertex2f_Texture(Point2f(801.0f, 550.0f), Point2f(u1, 1.0f)),
+                                       Vertex2f_Texture(Point2f(801.0f, -1.0f), Point2f(u1, v0)),
+                                       Vertex2f_Texture(Point2f(-1.0f, -1.0f), Point2f(u0, v0)));
+  quad.set_Material(Zeni::Material("Ramp"));
+  video.render(quad);
+  engine.engine().save_screenshot(path);
+  for (const Point2i p :
+       {Point2i(20, 520), Point2i(60, 100), Point2i(400, 300), Point2i(780, 40), Point2i(700, 500)}) {
+    const float u = u0 + (p.x + 1.0f) / 802.0f * (u1 - u0), v = v0 + (p.y + 1.0f) / 551.0f * (1.0f - v0);
+    EXPECT_NEAR(red(p.x, p.y), u * 256.0f, 2.5f) << p.x << "," << p.y;
+    EXPECT_NEAR(green(p.x, p.y), v * 256.0f, 2.5f) << p.x << "," << p.y;
+  }
+  // The same turned by a tiny angle stays within a few texels everywhere.
+  video.render_image("Ramp", Point2f(-400.0f, -550.0f), Point2f(1200.0f, 550.0f), 0.002f, 1.0f,
+                     Point2f(400.0f, 300.0f), false, Color());
+  engine.engine().save_screenshot(path);
+  for (const Point2i p :
+       {Point2i(20, 520), Point2i(60, 100), Point2i(400, 300), Point2i(780, 40), Point2i(700, 500)}) {
+    EXPECT_NEAR(red(p.x, p.y), (p.x + 400) * 256 / 1600, 3) << p.x << "," << p.y;
+    EXPECT_NEAR(green(p.x, p.y), (p.y + 550) * 256 / 1100, 3) << p.x << "," << p.y;
+  }
+}
+
 TEST_F(VideoTest, AVertexBufferBatchesConsecutiveQuadsOfOneTexture) {
   auto buffer = video().create_Vertex_Buffer();
   for (int i = 0; i < 3; ++i)

@@ -62,6 +62,16 @@ void writeSplitPng(const TempWorkDir &dir, const std::string &relative, int w, i
   savePng(s, dir.path() / relative);
 }
 
+void writeRampPng(const TempWorkDir &dir, const std::string &relative, int w, int h) {
+  SDL_Surface *s = makeSurface(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      put(s, x, y,
+          0xFF000000u | (static_cast<std::uint32_t>(x * 256 / w) << 16) |
+              (static_cast<std::uint32_t>(y * 256 / h) << 8));
+  savePng(s, dir.path() / relative);
+}
+
 void writeWav(const TempWorkDir &dir, const std::string &relative, double seconds) {
   const std::uint32_t rate = 8000;
   const std::uint32_t samples = static_cast<std::uint32_t>(seconds * rate);

@@ -16,6 +16,8 @@ void writeSolidPng(const TempWorkDir &dir, const std::string &relative, int w, i
 // A PNG whose left half is left_argb and right half right_argb.
 void writeSplitPng(const TempWorkDir &dir, const std::string &relative, int w, int h, std::uint32_t left_argb,
                    std::uint32_t right_argb);
+// A w × h PNG whose pixel (x, y) has red x * 256 / w and green y * 256 / h.
+void writeRampPng(const TempWorkDir &dir, const std::string &relative, int w, int h);
 // A mono 16-bit WAV of silence lasting seconds at 8000 Hz.
 void writeWav(const TempWorkDir &dir, const std::string &relative, double seconds);
 
