@@ -224,6 +224,16 @@ private:
     return true;
   }
 
+  // Nothing solid between x0 and x1 that a body passing just above a floor
+  // at height top would run into.
+  bool clearAcross(float x0, float x1, float top) const {
+    for (const Box &b : solids_) {
+      if (b.right <= x0 + 0.5f || b.left >= x1 - 0.5f) continue;
+      if (b.top < top + 2.0f && b.bottom > top - bodyHeight_) return false;
+    }
+    return true;
+  }
+
   // The piece of this platform's top nearest x.
   int floorIndex(const GameObject *platform, float x) const {
     int best = -1;
@@ -274,7 +284,7 @@ private:
       for (float gap = halfWidth + 14.0f; gap <= 200.0f; gap += 10.0f) {
         const float l = std::clamp(b.left - gap, lo, hi);
         if (l > b.left - halfWidth - 1.0f || b.left - l > 200.0f) break;
-        if (clearAbove(l, halfWidth, a.top, a.top - b.top)) {
+        if (clearAbove(l, halfWidth, a.top, a.top - b.top) && clearAcross(l + halfWidth, b.left, b.top)) {
           h.takeoffLeft = l;
           break;
         }
@@ -282,7 +292,7 @@ private:
       for (float gap = halfWidth + 14.0f; gap <= 200.0f; gap += 10.0f) {
         const float r = std::clamp(b.right + gap, lo, hi);
         if (r < b.right + halfWidth + 1.0f || r - b.right > 200.0f) break;
-        if (clearAbove(r, halfWidth, a.top, a.top - b.top)) {
+        if (clearAbove(r, halfWidth, a.top, a.top - b.top) && clearAcross(b.right, r - halfWidth, b.top)) {
           h.takeoffRight = r;
           break;
         }
@@ -673,10 +683,19 @@ private:
 
     // A dying host: walk over to a fresh civilian and move into it.
     if (host <= 16 && slug > 20) {
-      const Player *next = replacement_ ? replacement_.get() : replacementHost(state);
+      // Keep the civilian chosen while it can still be reached from here.
+      const Player *next = replacement_.get();
+      if (next && me.body->ground &&
+          !reachable(floorOf(*me.body), floorOf(*next->body), true, mine.halfWidth()))
+        next = nullptr;
+      if (!next) next = replacementHost(state);
+      if (!next) replacement_.reset();
       if (next && alive(*next) && next->kind == Player::CivilianKind) {
         replacement_ = const_cast<Player *>(next)->ref();
         goal = "new host";
+        if (debug)
+          goal += " @" + std::to_string(static_cast<int>(next->body->position.x)) + " floors " +
+                  std::to_string(floorOf(*me.body)) + "->" + std::to_string(floorOf(*next->body));
         if (std::fabs(next->body->position.x - me.body->position.x) < 90.0f && me.body->ground) {
           intent_.latch = true; // leave the host; the slug then takes the next one
           prepareToLeave(state);
@@ -739,7 +758,14 @@ private:
 
     const int foeFloor = floorOf(*foe.body);
     const int myFloor = floorOf(*me.body);
+    // A foe 1000 or more away stands frozen wherever it is: go closer.
+    const bool frozen = me.distanceTo(foe) > 950.0f;
     const bool above = fb.bottom < mine.bottom - 30.0f;
+    if (frozen) {
+      navigate(me, mine, foeFloor, foe.body->position.x, 30.0f);
+      fireIfInLine(state);
+      return;
+    }
     if (above && foeFloor >= 0 && waitTime_ < 8.0f) {
       // Agents come down to a player who is not above them: wait beside the
       // floor they stand on.
