@@ -87,7 +87,7 @@ void Player::update(float dt) {
   Player *target = leapTarget.get();
   if (target != nullptr && (!target->body || target->body->health <= 0)) target = nullptr;
   if (target != nullptr) {
-    leapStep(*target);
+    leapStep(*target, dt);
   } else if (leapUnderway_) {
     // The target is gone (or dead): the slug carries on through the air as a
     // bare slug and takes its controls again from the next frame.
@@ -128,19 +128,37 @@ void Player::update(float dt) {
   body->checkGround();
 }
 
-void Player::leapStep(Player &target) {
+void Player::leapStep(Player &target, float dt) {
+  // A leap normally lands well within half a second. At long frame times the
+  // re-aimed slug can step past the anchor on every frame and circle it for
+  // ever, and a platform can stop it short; the player must never be left
+  // without control, so a long leap lands once the anchor is within one step,
+  // and a leap that still has not landed is dropped.
+  constexpr float SettleTime = 2.0f;
+  constexpr float GiveUpTime = 5.0f;
+  if (!leapUnderway_) leapTime_ = 0.0f;
+  leapTime_ += dt;
   const Vector2 anchor = target.riderAnchor();
   const Vector2 d = anchor - body->position;
+  const float speed = 2.0f * walkSpeed;
+  const float squaredDistance = d.x * d.x + d.y * d.y;
+  const float step = speed * dt;
+  const bool withinOneStep = leapTime_ > SettleTime && squaredDistance <= step * step;
   // Squared distance against a radius, as the arrival test has always been.
-  if (body->boundingRadius() > d.x * d.x + d.y * d.y) {
+  if (body->boundingRadius() > squaredDistance || withinOneStep) {
     leapUnderway_ = false;
     target.toRemove = true;
     possess(target);
     leapTarget.reset();
     return;
   }
+  if (leapTime_ > GiveUpTime) {
+    leapUnderway_ = false;
+    leapTarget.reset();
+    return;
+  }
   leapUnderway_ = true;
-  body->velocity = d.normalized() * (2.0f * walkSpeed);
+  body->velocity = d.normalized() * speed;
 }
 
 bool Player::hitBy(Projectile &p) {

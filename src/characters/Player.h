@@ -89,8 +89,10 @@ protected:
 
 private:
   // One frame of the leap onto target; possesses it on arrival.
-  void leapStep(Player &target);
+  void leapStep(Player &target, float dt);
   // A leap step ran last frame, so a target that has since vanished or died
   // ends the leap in the air instead of handing the frame to the controls.
   bool leapUnderway_ = false;
+  // Seconds the current leap has lasted.
+  float leapTime_ = 0.0f;
 };

@@ -237,3 +237,37 @@ TEST(AttachmentTest, WeaponIsHeldBesideTheShapeByKindFacingAndWearer) {
   EXPECT_VECTOR_NEAR(host->weapon->position, left - 25.0f, 179.0f, 1e-4f);
   EXPECT_TRUE(host->weapon->flipped);
 }
+
+// At the longest frame time the re-aimed slug can step past the anchor on
+// every frame; it must still land instead of circling the civilian for ever.
+TEST(PossessionTest, AtTheLongestFrameTimeEveryLeapLands) {
+  int circling = 0;
+  for (float dx = -150.0f; dx <= 150.0f; dx += 12.5f) {
+    for (float dy = -120.0f; dy <= 60.0f; dy += 20.0f) {
+      Civilian civilian(Vector2(0.0f, 0.0f));
+      Player player(civilian.riderAnchor() + Vector2(dx, dy));
+      player.leapTarget = civilian.ref();
+      for (int frame = 0; frame < 40 && !player.humanBody; ++frame) player.update(0.1f);
+      if (!player.humanBody) ++circling;
+    }
+  }
+  EXPECT_EQ(circling, 0);
+}
+
+TEST(PossessionTest, ALeapThatCannotLandIsDroppedAndTheControlsComeBack) {
+  Civilian civilian(Vector2(0.0f, 0.0f));
+  Player player(Vector2(-100.0f, 0.0f));
+  player.leapTarget = civilian.ref();
+  float flown = 0.0f;
+  while (player.leapTarget && flown < 10.0f) {
+    civilian.body->moveTo(civilian.body->position + Vector2(20.0f, 0.0f)); // outruns the slug
+    player.update(0.016f);
+    flown += 0.016f;
+  }
+  EXPECT_FALSE(player.leapTarget);
+  EXPECT_NEAR(flown, 5.0f, 0.05f);
+  EXPECT_FALSE(player.humanBody);
+  player.controls[Player::Left] = true;
+  player.update(0.016f);
+  EXPECT_FLOAT_EQ(player.body->velocity.x, -300.0f);
+}
