@@ -1,0 +1,170 @@
+// The level editor on a generated level of 5,000 objects (platforms,
+// civilians, agents, bosses, health packs), headless at 800 x 600: one mouse
+// event (the object search runs over every object before it reaches the
+// player's start, or finds nothing), pointer motion while dragging, one logic
+// step (the backdrop is rebuilt from every object) and the whole main-loop
+// pass, with the default view and zoomed out to show the whole level.
+#include "BenchSupport.h"
+#include "RenderCounters.h"
+
+#include "editor/LevelEditor.h"
+#include "engine/Events.h"
+#include "engine/Gamestate.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using velquor_bench::renderCounters;
+using velquor_bench::session;
+using Clock = std::chrono::steady_clock;
+
+constexpr int objectCount = 5000;
+
+// 5,000 objects over x 0..8000 (platforms 30 %, characters 60 %, health
+// packs 10 %); the player's start at (-500, 0), away from all of them.
+std::string editorLevel() {
+  std::ostringstream out;
+  out << "Crowd\nPlayer -500 0\n";
+  unsigned state = 99u;
+  const auto next = [&state](unsigned n) {
+    state = state * 1103515245u + 12345u;
+    return static_cast<float>((state >> 16) % n);
+  };
+  for (int i = 0; i < objectCount; ++i) {
+    const float x = next(8000), y = next(500);
+    const int kind = i % 10;
+    if (kind < 3)
+      out << "Platform " << x << ' ' << y << ' ' << 40.0f + next(300) << ' ' << 20.0f + next(40)
+          << " Platform\n";
+    else if (kind < 6)
+      out << "Civilian " << x << ' ' << y << '\n';
+    else if (kind < 8)
+      out << "Enemy " << x << ' ' << y << '\n';
+    else if (kind < 9)
+      out << (i % 20 == 8 ? "Boss " : "Enemy ") << x << ' ' << y << '\n';
+    else
+      out << "HealthPack " << x << ' ' << y << '\n';
+  }
+  out << "End";
+  return out.str();
+}
+
+// An editor on the generated level, on top of the engine's stack. The view
+// shows the player's start in the window's centre, so window (400, 300) is
+// over the player and (100, 100) over empty space.
+std::shared_ptr<LevelEditor> openEditor() {
+  velquor_bench::Session &s = session();
+  Zeni::get_Game().clear();
+  s.dir.writeFile("levels/Level1.txt", editorLevel());
+  auto editor = std::make_shared<LevelEditor>(1);
+  editor->viewUpperLeft = Vector2(-900.0f, -300.0f);
+  editor->viewLowerRight = Vector2(-100.0f, 300.0f);
+  Zeni::get_Game().push_state(editor);
+  return editor;
+}
+
+Zeni::Mouse_Button_Event button(bool pressed, int which, int x, int y) {
+  Zeni::Mouse_Button_Event e;
+  e.pressed = pressed;
+  e.button = which;
+  e.x = x;
+  e.y = y;
+  return e;
+}
+
+double seconds(Clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+void objectsCounter(benchmark::State &state, const LevelEditor &editor) {
+  state.counters["objects"] =
+      static_cast<double>(editor.platforms.size() + editor.characters.size() + editor.healthPacks.size());
+}
+
+// Right press over empty space: every object is tested, nothing is deleted.
+void BM_EditorMouse_RightPressOnEmpty(benchmark::State &state) {
+  auto editor = openEditor();
+  const auto press = button(true, 3, 100, 100);
+  for (auto _ : state) editor->on_mouse_button(press);
+  objectsCounter(state, *editor);
+}
+BENCHMARK(BM_EditorMouse_RightPressOnEmpty)->Unit(benchmark::kMicrosecond);
+
+// Left press on the player's start (found last, after every other object)
+// and its release: two searches; the time is per event.
+void BM_EditorMouse_LeftClickOnPlayer(benchmark::State &state) {
+  auto editor = openEditor();
+  const auto press = button(true, 1, 400, 300), release = button(false, 1, 400, 300);
+  for (auto _ : state) {
+    editor->on_mouse_button(press);
+    editor->on_mouse_button(release);
+  }
+  if (editor->dragTarget) state.SkipWithError("the release did not end the grab");
+  state.SetItemsProcessed(state.iterations() * 2);
+  objectsCounter(state, *editor);
+}
+BENCHMARK(BM_EditorMouse_LeftClickOnPlayer)->Unit(benchmark::kMicrosecond);
+
+// Pointer motion while the player's start is grabbed.
+void BM_EditorMouse_DragMotion(benchmark::State &state) {
+  auto editor = openEditor();
+  editor->on_mouse_button(button(true, 1, 400, 300));
+  if (!editor->dragTarget) {
+    state.SkipWithError("the press did not grab the player");
+    return;
+  }
+  Zeni::Mouse_Motion_Event motion;
+  int i = 0;
+  for (auto _ : state) {
+    motion.x = 400 + (i & 1);
+    motion.y = 300;
+    ++i;
+    editor->on_mouse_motion(motion);
+  }
+  objectsCounter(state, *editor);
+}
+BENCHMARK(BM_EditorMouse_DragMotion)->Unit(benchmark::kMicrosecond);
+
+void BM_EditorLogicStep(benchmark::State &state) {
+  auto editor = openEditor();
+  for (auto _ : state) editor->perform_logic();
+  objectsCounter(state, *editor);
+}
+BENCHMARK(BM_EditorLogicStep)->Unit(benchmark::kMicrosecond);
+
+// One main-loop pass with the editor on top (logic, render, fill). Range 0:
+// the view around the player's start; 1: zoomed out over the whole level.
+void BM_EditorFrame(benchmark::State &state) {
+  auto editor = openEditor();
+  if (state.range(0) == 1) {
+    editor->viewUpperLeft = Vector2(-1000.0f, -2800.0f);
+    editor->viewLowerRight = Vector2(9000.0f, 4700.0f);
+  }
+  state.SetLabel(state.range(0) == 1 ? "whole level in view" : "800 x 600 view");
+  double fill = 0, calls = 0;
+  for (auto _ : state) {
+    renderCounters().reset();
+    const auto start = Clock::now();
+    session().engine->step();
+    state.SetIterationTime(seconds(Clock::now() - start));
+    fill += static_cast<double>(renderCounters().fillNanoseconds) * 1e-9;
+    calls += static_cast<double>(renderCounters().geometryCalls);
+  }
+  const double n = static_cast<double>(state.iterations());
+  if (n > 0) {
+    state.counters["fill_us"] = fill / n * 1e6;
+    state.counters["geometry_calls"] = calls / n;
+  }
+  objectsCounter(state, *editor);
+}
+BENCHMARK(BM_EditorFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
