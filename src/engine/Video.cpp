@@ -258,9 +258,15 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
   const auto cuts = [&](double lo, double hi, std::vector<double> &points) {
     points.assign(1, lo);
     if (texture.wrap) {
+      // Beyond 2^50 a double no longer resolves fractions of a repeat (and at
+      // 2^53 adding 1 stops counting): draw such a span stretched instead.
+      constexpr double precise = 1125899906842624.0; // 2^50
+      if (!(std::abs(lo) < precise && std::abs(hi) < precise) || (hi - lo) > static_cast<double>(max_tiles))
+        return false;
       const double first = std::floor(lo) + 1.0;
-      if (!(first > lo) || (hi - lo) > static_cast<double>(max_tiles)) return false;
-      for (double c = first; c < hi; c += 1.0) points.push_back(c);
+      const auto count = static_cast<std::size_t>(std::max(0.0, std::ceil(hi - first)));
+      for (std::size_t k = 0; k < count && first + static_cast<double>(k) < hi; ++k)
+        points.push_back(first + static_cast<double>(k));
     } else {
       if (lo < 0.0 && hi > 0.0) points.push_back(0.0);
       if (lo < 1.0 && hi > 1.0) points.push_back(1.0);
