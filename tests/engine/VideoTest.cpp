@@ -123,10 +123,12 @@ TEST_F(VideoTest, TilingCoversOnlyTheVisiblePartAndStaysBoundedForHugeSpans) {
   EXPECT_GT(huge, 0u);
   // Texture coordinates around 2^53, where adding 1 to a double stops counting.
   const std::size_t before_far = video().triangles_drawn;
-  video().render(*quad("Tile", Point2f(-1e9f, 0.0f), Point2f(1e9f, 100.0f), 9007200328482816.0f, 1.0f));
   Quadrilateral<Vertex2f_Texture> straddling =
       *quad("Tile", Point2f(-1e9f, 0.0f), Point2f(1e9f, 100.0f), 1.0f, 1.0f);
-  for (auto &v : straddling.vertices) v.texture_coordinate.x += 9007198180999168.0f;
+  straddling.vertices[0].texture_coordinate.x = straddling.vertices[3].texture_coordinate.x =
+      9007198180999168.0f;
+  straddling.vertices[1].texture_coordinate.x = straddling.vertices[2].texture_coordinate.x =
+      9007200328482816.0f;
   video().render(straddling);
   EXPECT_LE(video().triangles_drawn - before_far, 2u * 2u * Zeni::Video::max_tiles);
   // A span that repeats once every 100 pixels on screen: 8 visible tiles per triangle row.
