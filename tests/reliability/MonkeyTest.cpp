@@ -1,0 +1,29 @@
+// A short monkey run: three minutes of game time of random, seeded input
+// across every screen. It must end without an engine error (sanitizer builds
+// also fail on any memory error or leak) and reach each screen.
+#include "reliability/MonkeyDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+TEST(Monkey, ThreeMinutesOfRandomInputReachEveryScreenWithoutAnError) {
+  velquor_monkey::MonkeyOptions options;
+  options.seed = 2;
+  options.minutes = 3.0;
+  // Frames of 40 ms (the game cuts frames at 100 ms) keep the run short.
+  options.stepMs = 40;
+  options.dataDir = VELQUOR_DATA_DIR;
+  const velquor_monkey::MonkeyReport report = velquor_monkey::Monkey(options).run();
+  std::ostringstream summary;
+  velquor_monkey::printReport(summary, report, options.stepMs);
+
+  EXPECT_EQ(report.error, "") << summary.str();
+  EXPECT_EQ(report.frames, 3 * 60000 / 40) << summary.str();
+  for (const char *screen : {"TitleState", "Instructions", "PlayState", "GameOver", "LevelEditor"})
+    EXPECT_TRUE(report.entered(screen)) << screen << " never reached\n" << summary.str();
+}
+
+} // namespace

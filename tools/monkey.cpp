@@ -1,0 +1,58 @@
+// Drives the headless game with random, seeded keys and mouse events across
+// every screen for a span of game time, and reports the screens visited, the
+// frames run and resident memory at 1, 5, 10, 20 and 30 minutes of game time.
+//
+//   monkey [--minutes M] [--seed N] [--step-ms MS] [--data DIR] [--max-growth PERCENT]
+//
+// DIR is the installation (config/, textures/, sounds/, fonts/, levels/);
+// "data" by default. Exit code 1 when an engine error ended a session, 2 when
+// resident memory grew more than PERCENT (5 by default) from the first sample
+// to the last.
+#include "reliability/MonkeyDriver.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+int main(int argc, char **argv) {
+  velquor_monkey::MonkeyOptions options;
+  options.minutes = 30.0;
+  options.checkpoints = {1.0, 5.0, 10.0, 20.0, 30.0};
+  options.dataDir = "data";
+  options.log = &std::cerr;
+  double maxGrowth = 5.0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (i + 1 >= argc) {
+      std::cerr << "monkey: " << option << " expects a value\n";
+      return 64;
+    }
+    const std::string value = argv[++i];
+    if (option == "--minutes")
+      options.minutes = std::stod(value);
+    else if (option == "--seed")
+      options.seed = static_cast<std::uint32_t>(std::stoul(value));
+    else if (option == "--step-ms")
+      options.stepMs = std::stoi(value);
+    else if (option == "--data")
+      options.dataDir = value;
+    else if (option == "--max-growth")
+      maxGrowth = std::stod(value);
+    else {
+      std::cerr << "monkey: unknown option " << option << "\n";
+      return 64;
+    }
+  }
+  if (!std::filesystem::exists(options.dataDir / "config")) {
+    std::cerr << "monkey: no installation in " << options.dataDir << " (use --data DIR)\n";
+    return 64;
+  }
+  const velquor_monkey::MonkeyReport report = velquor_monkey::Monkey(options).run();
+  velquor_monkey::printReport(std::cout, report, options.stepMs);
+  if (!report.error.empty()) return 1;
+  if (options.minutes >= 10.0 && report.memoryGrowthPercent() > maxGrowth) {
+    std::cout << "resident memory grew more than " << maxGrowth << " %\n";
+    return 2;
+  }
+  return 0;
+}
