@@ -121,6 +121,11 @@ public:
           }
           running = engine.step();
           ++report_.frames;
+          // Only a quit ends a session once the title menu is up: nothing
+          // may pop it. (An Escape before the first frame empties the stack
+          // legitimately.)
+          if (!running && !engine.quit_requested() && frame_ > 1)
+            report_.error = "the state stack ran empty under " + screen;
           while (nextCheckpoint < options_.checkpoints.size() &&
                  static_cast<double>(report_.frames) * options_.stepMs >=
                      options_.checkpoints[nextCheckpoint] * 60000.0) {
