@@ -4,6 +4,7 @@
 // frames (logic and drawing) and, for the editor, save a file that reads back
 // with every object it holds.
 #include "editor/LevelEditor.h"
+#include "engine/Error.h"
 #include "engine/Events.h"
 #include "play/LevelFile.h"
 #include "play/PlayState.h"
@@ -140,5 +141,26 @@ TEST_P(HostileLevelTest, EditorEditsAndSavesWhatItHolds) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, HostileLevelTest, ::testing::ValuesIn(hostileLevels),
                          [](const ::testing::TestParamInfo<HostileLevel> &info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+// A sound the installation does not list is reported by name; the source
+// that was to play it is not lost from the pool of 25.
+TEST(PlaySound, AnUnlistedSoundIsReportedByNameAndKeepsThePool) {
+  HeadlessEngine hx;
+  hx.dir().writeFile("levels/Level1.txt", "One Player 0 0 Boss 900 0 End");
+  PlayState play(1, 0);
+  try {
+    play.playSound("NoSuchSound");
+    ADD_FAILURE() << "no error for an unlisted sound";
+  } catch (const Zeni::Error &e) {
+    EXPECT_NE(std::string(e.what()).find("NoSuchSound"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(play.idleSounds.size() + play.playingSounds.size(), 25u);
+  play.playSound("Blood");
+  EXPECT_EQ(play.playingSounds.size() + play.idleSounds.size(), 25u);
+}
 
 } // namespace

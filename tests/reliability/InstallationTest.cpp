@@ -21,9 +21,9 @@ using velquor_test::GameRun;
 using velquor_test::TempWorkDir;
 
 // The pointer moves over the title menu's buttons, which looks up colours.
-GameRun runGame() {
-  return velquor_test::runGame("2 mouse-move 100 350\n3 mouse-move 100 425\n4 mouse-move 600 100\n");
-}
+const char *const hoverButtons = "2 mouse-move 100 350\n3 mouse-move 100 425\n4 mouse-move 600 100\n";
+// "Play": level 1 is built and drawn.
+const char *const clickPlay = "2 mouse-move 120 355\n3 mouse-down 1 120 355\n4 mouse-up 1 120 355\n";
 
 // A working installation copied (config, textures, fonts, sounds) so that
 // the case can damage it.
@@ -55,6 +55,7 @@ struct BrokenInstall {
   const char *name;
   std::function<void(const TempWorkDir &)> damage;
   const char *named; // what the message must name
+  const char *input = hoverButtons;
 };
 
 void PrintTo(const BrokenInstall &c, std::ostream *out) {
@@ -110,6 +111,12 @@ const BrokenInstall brokenInstalls[] = {
      "sounds/Blood.wav"},
     {"SoundFileCorrupt", [](const TempWorkDir &d) { garble(d.path() / "sounds/Laser.wav"); },
      "sounds/Laser.wav"},
+    {"LevelNamesAnUnknownTexture",
+     [](const TempWorkDir &d) {
+       d.writeFile("levels/Level1.txt",
+                   "Odd Player 100 500 Platform 400 560 300 40 NoSuchTexture Boss 900 400 End");
+     },
+     "NoSuchTexture", clickPlay},
     {"MusicFileMissing", [](const TempWorkDir &d) { fs::remove(d.path() / "sounds/BackgroundMusic.ogg"); },
      "sounds/BackgroundMusic.ogg"},
 };
@@ -119,7 +126,7 @@ class InstallationTest : public ::testing::TestWithParam<BrokenInstall> {};
 TEST(Installation, IntactInstallationRunsAndExitsWithZero) {
   TempWorkDir dir(false);
   install(dir);
-  const GameRun run = runGame();
+  const GameRun run = velquor_test::runGame(clickPlay);
   EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
@@ -128,7 +135,7 @@ TEST_P(InstallationTest, StopsWithAnErrorNamingWhatIsBroken) {
   TempWorkDir dir(false);
   install(dir);
   c.damage(dir);
-  const GameRun run = runGame();
+  const GameRun run = velquor_test::runGame(c.input);
   EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_NE(run.output.find(c.named), std::string::npos) << run.output;
   EXPECT_TRUE(run.clean()) << run.output;
