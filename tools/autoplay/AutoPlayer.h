@@ -139,10 +139,15 @@ private:
   std::size_t packsSeen_ = 0;
   float lastX_ = 0.0f;
   int stuckFrames_ = 0;
+  int wiggleFrames_ = 0;
+  Vector2 progressAnchor_;
+  float progressTime_ = 0.0f;
+  int wiggleDirection_ = 0;
   WeakRef<Player> abandoned_;   // the host body just left, not to be taken again
   WeakRef<Player> replacement_; // the civilian chosen to move into next
   float waitTime_ = 0.0f;       // seconds spent waiting for a foe to come down
-  float holdFireTime_ = 0.0f;   // seconds spent not firing past a civilian
+  bool blocked_ = false;        // a civilian stood in the line of fire last time
+  bool backingOff_ = false;     // too close to the foe to hit it: stepping back
 
   static constexpr float frameTime = 0.016f;
 
@@ -154,7 +159,8 @@ private:
     abandoned_.reset();
     replacement_.reset();
     waitTime_ = 0.0f;
-    holdFireTime_ = 0.0f;
+    blocked_ = false;
+    backingOff_ = false;
     stuckFrames_ = 0;
     lastX_ = state.player->body->position.x;
   }
@@ -425,7 +431,10 @@ private:
       return;
     }
     const Floor &from = air_.from;
-    const bool overFrom = mine.right > from.left && mine.left < from.right;
+    // Keep going until well clear of the edge: a body that stops while its
+    // corner still rubs the edge is pushed back onto it.
+    const bool overFrom =
+        (mine.right > from.left && mine.left < from.right) || mine.bottom < from.top + 20.0f;
     if (overFrom) {
       intent_.move = air_.direction;
     } else if ((air_.goalX - x) * static_cast<float>(air_.direction) > 0.0f) {
@@ -436,13 +445,38 @@ private:
   }
 
   // A body pressed against something while walking on the ground jumps it.
+  // True once the body has stayed within 25 pixels of one spot for three
+  // seconds of trying to move.
+  bool noProgress(const Vector2 &p) {
+    const Vector2 d = p - progressAnchor_;
+    if (d.x * d.x + d.y * d.y > 25.0f * 25.0f) {
+      progressAnchor_ = p;
+      progressTime_ = 0.0f;
+      return false;
+    }
+    progressTime_ += frameTime;
+    if (progressTime_ < 3.0f) return false;
+    progressTime_ = 0.0f;
+    return true;
+  }
+
   void unstick(const Player &me, const Box &) {
     const SpriteObject &body = *me.body;
     const float x = body.position.x;
-    if (intent_.travel && intent_.move != 0 && body.ground && std::fabs(x - lastX_) < 0.5f &&
-        !me.leapTarget) {
-      if (++stuckFrames_ >= 4) {
-        intent_.jump = true;
+    if (wiggleFrames_ > 0) {
+      // Caught on a corner for a while: step the other way and jump.
+      --wiggleFrames_;
+      intent_.move = wiggleDirection_;
+      intent_.jump = body.ground != nullptr;
+    } else if (intent_.move != 0 && noProgress(body.position)) {
+      wiggleFrames_ = 25;
+      wiggleDirection_ = -intent_.move;
+    } else if (intent_.move != 0 && std::fabs(x - lastX_) < 0.5f && !me.leapTarget) {
+      ++stuckFrames_;
+      if (intent_.travel && body.ground && stuckFrames_ % 4 == 0) intent_.jump = true;
+      if (stuckFrames_ >= 40) {
+        wiggleFrames_ = 20;
+        wiggleDirection_ = -intent_.move;
         stuckFrames_ = 0;
       }
     } else {
@@ -624,11 +658,11 @@ private:
       const float dx = c->body->position.x - me.body->position.x;
       if (std::fabs(dx) > 750.0f || (dx < 0) != left || !inLine(me, *c)) continue;
       if (!lineClear(state, shotHeight(me), me.body->position.x, c->body->position.x)) continue;
-      if (civilianInTheWay(state, me, c->body->position.x) && holdFireTime_ < 1.5f) {
-        holdFireTime_ += frameTime;
+      // Shots would hit a civilian first: hold fire unless the foe is close.
+      if (std::fabs(dx) > 250.0f && civilianInTheWay(state, me, c->body->position.x)) {
+        blocked_ = true;
         return;
       }
-      holdFireTime_ = 0.0f;
       intent_.fire = true;
       return;
     }
@@ -745,7 +779,17 @@ private:
     if (clear && (inLine(me, foe) || (me.body->ground && std::fabs(fb.bottom - mine.bottom) < 30.0f))) {
       waitTime_ = 0.0f;
       goal += " in line";
-      const float far = boss ? 380.0f : 420.0f;
+      const float far = blocked_ ? 200.0f : boss ? 380.0f : 420.0f;
+      blocked_ = false;
+      // Shots start beyond the body's edge: one standing on the foe misses it.
+      if (std::fabs(dx) < 60.0f) backingOff_ = true;
+      if (std::fabs(dx) > 150.0f) backingOff_ = false;
+      if (backingOff_) {
+        intent_.move = dx > 0 ? -1 : 1;
+        intent_.travel = true;
+        goal += " back off";
+        return;
+      }
       if (std::fabs(dx) > far) {
         intent_.move = dx > 0 ? 1 : -1;
         intent_.travel = true;
