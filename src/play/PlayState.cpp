@@ -27,23 +27,25 @@ using Zeni::Vertex2f_Texture;
 
 // Level files are edited by hand too. Far-out numbers would overflow the world
 // extents, and objects beyond the walls' reach (y within +-60000) would let
-// shots fly for ever. Sane levels lie well inside these bounds.
-constexpr float coordinateLimit = 40000.0f;
-constexpr float sizeLimit = 20000.0f;
+// shots fly for ever. Sideways the walls always enclose the level, so only
+// overflow matters there and wide editor-made levels keep their width.
+constexpr float horizontalLimit = 1.0e7f;
+constexpr float verticalLimit = 40000.0f;
+constexpr float heightLimit = 20000.0f;
 
-float saneCoordinate(float v) {
+float clampedFinite(float v, float limit) {
   if (std::isnan(v)) return 0.0f;
-  return std::clamp(v, -coordinateLimit, coordinateLimit);
+  return std::clamp(v, -limit, limit);
 }
 
 // A negative size is the same rectangle drawn the other way round.
-float saneSize(float v) {
+float saneSize(float v, float limit) {
   if (std::isnan(v)) return 0.0f;
-  return std::min(std::fabs(v), sizeLimit);
+  return std::min(std::fabs(v), limit);
 }
 
 Vector2 sanePosition(const Vector2 &v) {
-  return Vector2(saneCoordinate(v.x), saneCoordinate(v.y));
+  return Vector2(clampedFinite(v.x, horizontalLimit), clampedFinite(v.y, verticalLimit));
 }
 
 struct Extents {
@@ -105,7 +107,8 @@ PlayState::PlayState(int levelNumber_, int score_) : levelNumber(levelNumber_), 
     const Vector2 position = sanePosition(record.position);
     if (record.keyword == "Platform") {
       platforms.push_back(std::make_unique<Platform>(
-          position, Vector2(saneSize(record.size.x), saneSize(record.size.y)), record.texture));
+          position, Vector2(saneSize(record.size.x, horizontalLimit), saneSize(record.size.y, heightLimit)),
+          record.texture));
     } else if (record.keyword == "Civilian") {
       characters.push_back(std::make_unique<Civilian>(position));
     } else if (record.keyword == "Enemy") {

@@ -163,6 +163,13 @@ TEST_F(PlayStateTest, OutlandishNumbersInTheFileDoNotBreakTheLevel) {
   SUCCEED();
 }
 
+TEST_F(PlayStateTest, AWideLevelKeepsItsFarObjectsWhereTheyWerePlaced) {
+  auto ps = load("Wide Player 100 500 Platform 90000 560 60000 40 Platform Civilian 120000 450 End");
+  EXPECT_FLOAT_EQ(ps->platforms[0]->position.x, 90000.0f);
+  EXPECT_FLOAT_EQ(ps->platforms[0]->size.x, 60000.0f);
+  EXPECT_FLOAT_EQ(ps->characters[0]->body->position.x, 120000.0f);
+}
+
 // ---------------------------------------------------------------- sounds
 
 TEST_F(PlayStateTest, TheTwentySixthSoundIsDroppedAndFinishedSoundsReturnToThePool) {
