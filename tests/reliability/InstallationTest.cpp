@@ -103,14 +103,22 @@ const BrokenInstall brokenInstalls[] = {
      "textures/Ground.png"},
     {"TextureFileCorrupt", [](const TempWorkDir &d) { garble(d.path() / "textures/TitleScreen.png"); },
      "textures/TitleScreen.png"},
+    {"TextureFileIsAFolder",
+     [](const TempWorkDir &d) { replaceWithFolder(d.path() / "textures/TitleScreen.png"); },
+     "textures/TitleScreen.png"},
     {"FontFileMissing", [](const TempWorkDir &d) { fs::remove(d.path() / "fonts/DejaVuSans-Bold.ttf"); },
      "fonts/DejaVuSans-Bold.ttf"},
     {"FontFileCorrupt", [](const TempWorkDir &d) { garble(d.path() / "fonts/DejaVuSans-Bold.ttf"); },
+     "fonts/DejaVuSans-Bold.ttf"},
+    {"FontFileIsAFolder",
+     [](const TempWorkDir &d) { replaceWithFolder(d.path() / "fonts/DejaVuSans-Bold.ttf"); },
      "fonts/DejaVuSans-Bold.ttf"},
     {"SoundFileMissing", [](const TempWorkDir &d) { fs::remove(d.path() / "sounds/Blood.wav"); },
      "sounds/Blood.wav"},
     {"SoundFileCorrupt", [](const TempWorkDir &d) { garble(d.path() / "sounds/Laser.wav"); },
      "sounds/Laser.wav"},
+    {"SoundFileIsAFolder", [](const TempWorkDir &d) { replaceWithFolder(d.path() / "sounds/Throw.wav"); },
+     "sounds/Throw.wav"},
     {"LevelNamesAnUnknownTexture",
      [](const TempWorkDir &d) {
        d.writeFile("levels/Level1.txt",
@@ -139,6 +147,21 @@ TEST_P(InstallationTest, StopsWithAnErrorNamingWhatIsBroken) {
   EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_NE(run.output.find(c.named), std::string::npos) << run.output;
   EXPECT_TRUE(run.clean()) << run.output;
+}
+
+// An unreadable level is no error: the level is played empty, and the
+// editor opens it empty (its save cannot replace a folder).
+TEST(Installation, UnreadableLevelIsPlayedAndEditedEmpty) {
+  TempWorkDir dir(false);
+  install(dir);
+  replaceWithFolder(dir.path() / "levels/Level1.txt");
+  const std::string playThenEdit = std::string(clickPlay) +
+                                   "8 key-down Escape\n9 key-up Escape\n10 mouse-move 120 495\n"
+                                   "11 mouse-down 1 120 495\n12 mouse-up 1 120 495\n14 key-down F5\n";
+  const GameRun run = velquor_test::runGame(playThenEdit, 20);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(run.clean()) << run.output;
+  EXPECT_TRUE(fs::is_directory(dir.path() / "levels/Level1.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, InstallationTest, ::testing::ValuesIn(brokenInstalls),
