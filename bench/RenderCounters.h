@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <dlfcn.h>
+#include <map>
 #include <set>
 
 namespace velquor_bench {
@@ -22,6 +23,7 @@ struct RenderCounters {
   std::size_t vertices = 0;
   std::int64_t fillNanoseconds = 0;
   std::set<const void *> distinctTextures;
+  std::map<const void *, std::int64_t> fillByTexture;          // nanoseconds
   const void *lastTexture = reinterpret_cast<const void *>(1); // none yet
 
   void reset() { *this = RenderCounters(); }
@@ -40,14 +42,18 @@ extern "C" int SDL_RenderGeometry(SDL_Renderer *renderer, SDL_Texture *texture, 
   static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "SDL_RenderGeometry"));
   velquor_bench::RenderCounters &c = velquor_bench::renderCounters();
   ++c.geometryCalls;
-  if (texture != c.lastTexture) ++c.textureBinds;
+  if (texture != c.lastTexture) {
+    ++c.textureBinds;
+    c.distinctTextures.insert(texture);
+  }
   c.lastTexture = texture;
-  c.distinctTextures.insert(texture);
   c.vertices += static_cast<std::size_t>(num_indices > 0 ? num_indices : num_vertices);
   const auto start = std::chrono::steady_clock::now();
   const int result = real(renderer, texture, vertices, num_vertices, indices, num_indices);
-  c.fillNanoseconds +=
+  const std::int64_t spent =
       std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+  c.fillNanoseconds += spent;
+  c.fillByTexture[texture] += spent;
   return result;
 }
 

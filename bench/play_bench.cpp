@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -63,8 +64,11 @@ bool prepareLevel(int level, benchmark::State &state) {
 // or the measured window is used up.
 class PlayRun {
 public:
-  PlayRun(int level, int warmFrames, bool throughEngine)
-      : level_(level), warmFrames_(warmFrames), throughEngine_(throughEngine) {}
+  // scripted: a fixed pattern of keys instead of the automatic player (whose
+  // route planning over hundreds of platforms would dominate the run time of
+  // the stress levels; it is never inside the measured time).
+  PlayRun(int level, int warmFrames, bool throughEngine, bool scripted = false)
+      : level_(level), warmFrames_(warmFrames), throughEngine_(throughEngine), scripted_(scripted) {}
 
   PlayState &state() { return *state_; }
   int frame() const { return frame_; }
@@ -84,10 +88,12 @@ public:
     frame_ = 0;
     while (frame_ < warmFrames_ && !ended()) {
       drive();
-      if (throughEngine_)
+      if (throughEngine_) {
         session().engine->step();
-      else
+        ++frame_;
+      } else {
         logic();
+      }
     }
   }
 
@@ -101,15 +107,17 @@ public:
   // them.
   void drive() {
 #ifdef VELQUOR_BENCH_AUTOPLAY
-    player_.control(*state_);
-#else
+    if (!scripted_) {
+      player_.control(*state_);
+      return;
+    }
+#endif
     // Walk right, jump now and then, fire in bursts, try a latch.
     Player &me = *state_->player;
     me.controls[Player::Right] = true;
     me.controls[Player::Jump] = frame_ % 90 == 0;
     me.controls[Player::Fire] = frame_ % 20 < 2;
     me.controls[Player::Latch] = frame_ % 150 == 75;
-#endif
   }
 
   // The logic step after the frame time: sound recycling and the frame order.
@@ -127,6 +135,7 @@ private:
   int level_;
   int warmFrames_;
   bool throughEngine_;
+  bool scripted_;
   std::shared_ptr<PlayState> state_;
   int frame_ = 0;
 #ifdef VELQUOR_BENCH_AUTOPLAY
@@ -151,9 +160,9 @@ struct SceneTotals {
 };
 
 // One logic step of the play state.
-void logicStep(benchmark::State &state, int level, int warmFrames) {
+void logicStep(benchmark::State &state, int level, int warmFrames, bool scripted) {
   if (!prepareLevel(level, state)) return;
-  PlayRun run(level, warmFrames, false);
+  PlayRun run(level, warmFrames, false, scripted);
   SceneTotals scene;
   for (auto _ : state) {
     run.keepGoing();
@@ -169,14 +178,14 @@ void logicStep(benchmark::State &state, int level, int warmFrames) {
 void BM_LogicStep_Shipped(benchmark::State &state) {
   const int level = static_cast<int>(state.range(0));
   state.SetLabel("Level" + std::to_string(level));
-  logicStep(state, level, shippedWarmFrames);
+  logicStep(state, level, shippedWarmFrames, false);
 }
 BENCHMARK(BM_LogicStep_Shipped)->DenseRange(1, 3)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_LogicStep_Stress(benchmark::State &state) {
   const int characters = static_cast<int>(state.range(0));
   state.SetLabel(std::to_string(characters) + " characters, 200 platforms");
-  logicStep(state, stressLevelNumber(characters), stressWarmFrames);
+  logicStep(state, stressLevelNumber(characters), stressWarmFrames, true);
 }
 BENCHMARK(BM_LogicStep_Stress)
     ->Arg(100)
@@ -189,13 +198,24 @@ BENCHMARK(BM_LogicStep_Stress)
 // One render step, as the engine runs it (clear, the state's render, the last
 // batch sent), after a logic step of play. "fill" is the time inside SDL's
 // geometry and clear calls; "prepare" the rest.
-void renderStep(benchmark::State &state, int level, int warmFrames) {
+// The name of an SDL texture of the texture database ("(none)" for
+// untextured geometry, "(text)" for everything else, which is text).
+std::string textureName(const void *texture) {
+  if (!texture) return "(none)";
+  auto &textures = static_cast<Zeni::detail::Texture_Database &>(Zeni::get_Textures());
+  for (const std::string &name : textures.names())
+    if (textures.get(name).texture == texture) return name;
+  return "(text)";
+}
+
+void renderStep(benchmark::State &state, int level, int warmFrames, bool scripted, bool byTexture = false) {
   if (!prepareLevel(level, state)) return;
   auto &video = static_cast<Zeni::detail::Video_Impl &>(Zeni::get_Video());
   SDL_Renderer *renderer = Zeni::detail::context().renderer;
-  PlayRun run(level, warmFrames, false);
+  PlayRun run(level, warmFrames, false, scripted);
   SceneTotals scene;
   double fill = 0, prepare = 0, calls = 0, binds = 0, distinct = 0, vertices = 0;
+  std::map<std::string, double> fillByName;
   for (auto _ : state) {
     run.keepGoing();
     run.drive();
@@ -219,6 +239,9 @@ void renderStep(benchmark::State &state, int level, int warmFrames) {
     binds += static_cast<double>(renderCounters().textureBinds);
     distinct += static_cast<double>(renderCounters().distinctTextures.size());
     vertices += static_cast<double>(renderCounters().vertices);
+    if (byTexture)
+      for (const auto &[texture, ns] : renderCounters().fillByTexture)
+        fillByName[textureName(texture)] += static_cast<double>(ns) * 1e-3;
     scene.add(run.state());
   }
   const double n = static_cast<double>(state.iterations());
@@ -229,6 +252,7 @@ void renderStep(benchmark::State &state, int level, int warmFrames) {
     state.counters["texture_binds"] = binds / n;
     state.counters["textures"] = distinct / n;
     state.counters["triangles"] = vertices / n / 3.0;
+    for (const auto &[name, us] : fillByName) state.counters["fill_us:" + name] = us / n;
   }
   scene.report(state);
 }
@@ -236,16 +260,25 @@ void renderStep(benchmark::State &state, int level, int warmFrames) {
 void BM_RenderStep_Shipped(benchmark::State &state) {
   const int level = static_cast<int>(state.range(0));
   state.SetLabel("Level" + std::to_string(level) + " 800x600");
-  renderStep(state, level, shippedWarmFrames);
+  renderStep(state, level, shippedWarmFrames, false);
 }
 BENCHMARK(BM_RenderStep_Shipped)->DenseRange(1, 3)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_RenderStep_Stress(benchmark::State &state) {
   const int characters = static_cast<int>(state.range(0));
   state.SetLabel(std::to_string(characters) + " characters, 200 platforms, 800x600");
-  renderStep(state, stressLevelNumber(characters), stressWarmFrames);
+  renderStep(state, stressLevelNumber(characters), stressWarmFrames, true);
 }
 BENCHMARK(BM_RenderStep_Stress)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Where the fill of a render step goes, by texture (a diagnosis for the
+// figures above; not a target).
+void BM_RenderFillByTexture(benchmark::State &state) {
+  const int level = static_cast<int>(state.range(0));
+  state.SetLabel("Level" + std::to_string(level));
+  renderStep(state, level, shippedWarmFrames, false, true);
+}
+BENCHMARK(BM_RenderFillByTexture)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // One whole pass of the engine's main loop with the play state on top:
 // events, the logic step (16 ms of game time), the sound update, the render
