@@ -1,0 +1,187 @@
+// The properties the level fuzzers check, shared with the regular tests that
+// replay the committed corpus. Each returns what went wrong, or "" when the
+// input passed.
+//
+// checkReader: reading any bytes gives only complete records of the five
+// kinds, and the same level whatever whitespace separates the tokens.
+// checkEditorRoundTrip: the bytes as levels/Level1.txt of the current folder
+// (a running engine needed); an editor loads and saves them, a second editor
+// loads that file and must hold the first one's objects (values rounded to
+// the 6 significant digits the writer keeps), and saving it again must give
+// the same bytes.
+#pragma once
+
+#include "editor/LevelEditor.h"
+#include "engine/Error.h"
+#include "play/LevelFile.h"
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace level_checks {
+
+namespace detail {
+
+inline bool sameValue(float a, float b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+inline bool sameLevel(const LevelData &a, const LevelData &b) {
+  if (a.name != b.name || !sameValue(a.playerStart.x, b.playerStart.x) ||
+      !sameValue(a.playerStart.y, b.playerStart.y) || a.records.size() != b.records.size())
+    return false;
+  for (std::size_t i = 0; i < a.records.size(); ++i) {
+    const LevelRecord &r = a.records[i];
+    const LevelRecord &s = b.records[i];
+    if (r.keyword != s.keyword || r.texture != s.texture || !sameValue(r.position.x, s.position.x) ||
+        !sameValue(r.position.y, s.position.y) || !sameValue(r.size.x, s.size.x) ||
+        !sameValue(r.size.y, s.size.y))
+      return false;
+  }
+  return true;
+}
+
+inline bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+struct Object {
+  std::string kind;
+  Vector2 position;
+  Vector2 size;
+  std::string texture;
+};
+
+struct Snapshot {
+  std::string name;
+  Vector2 player;
+  std::vector<Object> objects;
+};
+
+inline Snapshot snapshot(const LevelEditor &editor) {
+  Snapshot s;
+  s.name = editor.levelName;
+  s.player = editor.player->body->position;
+  for (const auto &p : editor.platforms)
+    s.objects.push_back(
+        {"Platform", p->position, p->size, p->textureNames.empty() ? "" : p->textureNames[0]});
+  for (const auto &c : editor.characters)
+    s.objects.push_back({"kind " + std::to_string(c->kind), c->body->position, Vector2(), ""});
+  for (const auto &h : editor.healthPacks) s.objects.push_back({"HealthPack", h->position, Vector2(), ""});
+  return s;
+}
+
+// b is a read back after writing a with 6 significant digits.
+inline bool closeEnough(float a, float b) {
+  if (std::isnan(a)) return std::isnan(b);
+  if (std::isinf(a)) return a == b;
+  return std::fabs(b - a) <= 1e-5f * std::fabs(a) + 1e-43f;
+}
+
+inline bool closeEnough(const Vector2 &a, const Vector2 &b) {
+  return closeEnough(a.x, b.x) && closeEnough(a.y, b.y);
+}
+
+inline std::string readFile(const char *path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+} // namespace detail
+
+inline std::string checkReader(const std::string &text) {
+  std::istringstream in(text);
+  const LevelData level = readLevel(in);
+
+  // Every record takes a keyword and two numbers at least: three tokens, each
+  // followed by a separator or the end.
+  if (level.records.size() > text.size() / 4 + 1) return "more records than the input can hold";
+  for (const LevelRecord &record : level.records) {
+    if (record.keyword == "Platform") {
+      if (record.texture.empty()) return "platform without a texture name";
+    } else if (record.keyword == "Civilian" || record.keyword == "Enemy" || record.keyword == "Boss" ||
+               record.keyword == "HealthPack") {
+      if (!record.texture.empty()) return "a texture name on a record that has none";
+    } else {
+      return "record of an unknown kind \"" + record.keyword + "\"";
+    }
+  }
+
+  // Line structure carries no meaning: the same tokens one a line read the same.
+  std::string lines;
+  lines.reserve(text.size());
+  bool gap = false;
+  for (char c : text) {
+    if (detail::isSpace(c)) {
+      gap = true;
+      continue;
+    }
+    if (gap && !lines.empty()) lines += '\n';
+    gap = false;
+    lines += c;
+  }
+  std::istringstream relined(lines);
+  if (!detail::sameLevel(level, readLevel(relined))) return "the tokens read differently on separate lines";
+  return "";
+}
+
+// drawToo: one logic and render step of the first editor as well, so that
+// hangs and memory errors in drawing odd levels show.
+inline std::string checkEditorRoundTrip(const std::string &bytes, bool drawToo) {
+  using namespace detail;
+  {
+    std::ofstream out("levels/Level1.txt", std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+
+  Snapshot first;
+  std::string savedOnce;
+  {
+    LevelEditor editor(1);
+    first = snapshot(editor);
+    editor.saveLevel();
+    savedOnce = readFile("levels/Level1.txt");
+    if (drawToo) {
+      try {
+        editor.perform_logic();
+        editor.render();
+      } catch (const Zeni::Error &) {
+        // A texture name the installation lacks: the engine reports it by
+        // name when it is drawn, as it should.
+      }
+    }
+  }
+  if (readFile("levels/Level1.txt") != savedOnce) return "leaving the editor saved something else than F5";
+
+  Snapshot second;
+  {
+    LevelEditor editor(1);
+    second = snapshot(editor);
+    editor.saveLevel();
+    if (readFile("levels/Level1.txt") != savedOnce) return "saving the loaded file again changed it";
+  }
+
+  const std::string expectedName = first.name.empty() ? "Level1" : first.name;
+  if (second.name != expectedName)
+    return "level name \"" + first.name + "\" read back as \"" + second.name + "\"";
+  if (!closeEnough(first.player, second.player)) return "the player's start moved";
+  if (first.objects.size() != second.objects.size())
+    return std::to_string(first.objects.size()) + " objects read back as " +
+           std::to_string(second.objects.size());
+  for (std::size_t i = 0; i < first.objects.size(); ++i) {
+    const Object &a = first.objects[i];
+    const Object &b = second.objects[i];
+    if (a.kind != b.kind || a.texture != b.texture) return "object " + std::to_string(i) + " changed kind";
+    if (!closeEnough(a.position, b.position) || !closeEnough(a.size, b.size))
+      return "object " + std::to_string(i) + " (" + a.kind + ") moved or changed size";
+  }
+  return "";
+}
+
+} // namespace level_checks

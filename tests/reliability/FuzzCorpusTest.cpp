@@ -1,0 +1,48 @@
+// Replays the fuzzers' committed corpus (tests/fuzz/corpus, where inputs that
+// once failed are kept) and the shipped levels through the fuzzers' checks,
+// so every build tests them without the fuzzing tool chain.
+#include "fuzz/LevelChecks.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<fs::path> corpus() {
+  std::vector<fs::path> files;
+  for (const fs::path &dir :
+       {fs::path(VELQUOR_SOURCE_DIR) / "tests/fuzz/corpus", fs::path(VELQUOR_DATA_DIR) / "levels"})
+    if (fs::exists(dir))
+      for (const auto &entry : fs::directory_iterator(dir))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+  return files;
+}
+
+std::string contents(const fs::path &file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(FuzzCorpus, EveryInputReadsAndRoundTripsThroughTheEditor) {
+  const std::vector<fs::path> files = corpus();
+  ASSERT_FALSE(files.empty());
+  velquor_test::HeadlessEngine hx;
+  for (const fs::path &file : files) {
+    SCOPED_TRACE(file.string());
+    const std::string bytes = contents(file);
+    EXPECT_EQ(level_checks::checkReader(bytes), "");
+    EXPECT_EQ(level_checks::checkEditorRoundTrip(bytes, true), "");
+  }
+}
+
+} // namespace
