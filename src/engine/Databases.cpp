@@ -6,8 +6,10 @@
 #include <SDL_image.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -25,8 +27,15 @@ namespace {
 
 // Loads an XML file whose root is root_name; throws Error naming the file.
 pugi::xml_node load_xml(pugi::xml_document &doc, const std::string &path, const char *root_name) {
-  const pugi::xml_parse_result result = doc.load_file(path.c_str());
-  if (result.status == pugi::status_file_not_found) throw Error("Cannot open \"" + path + "\"");
+  // Read it ourselves: pugixml sizes its buffer from the file, which for a
+  // folder in the file's place is nonsense.
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) throw Error("Cannot open \"" + path + "\"");
+  if (!std::filesystem::is_regular_file(path, ec)) throw Error("Cannot read \"" + path + "\": not a file");
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) throw Error("Cannot read \"" + path + "\"");
+  const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
   if (!result) throw Error("Cannot read \"" + path + "\": " + result.description());
   pugi::xml_node root = doc.child(root_name);
   if (!root) throw Error("Cannot read \"" + path + "\": no <" + std::string(root_name) + "> element");
@@ -73,8 +82,8 @@ template <typename Map> std::vector<std::string> keys(const Map &map) {
 
 Config read_config(const std::string &path) {
   Config config;
-  std::ifstream probe(path);
-  if (!probe) return config;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return config;
   pugi::xml_document doc;
   const pugi::xml_node root = load_xml(doc, path, "zenilib");
   const pugi::xml_node video = root.child("video");
@@ -271,6 +280,10 @@ double ogg_length(const std::vector<unsigned char> &data, const std::string &pat
 } // namespace
 
 double sound_file_length(const std::string &path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) throw Error("Cannot open sound file \"" + path + "\"");
+  if (!std::filesystem::is_regular_file(path, ec))
+    throw Error("Cannot read sound file \"" + path + "\": not a file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw Error("Cannot open sound file \"" + path + "\"");
   std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

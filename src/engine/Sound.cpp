@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 namespace Zeni {
@@ -128,8 +129,10 @@ void Sound::set_BGM(const std::string &path) {
     if (current_music()) Mix_FreeMusic(current_music());
     current_music() = music;
   } else {
+    std::error_code ec;
     std::ifstream probe(path, std::ios::binary);
-    if (!probe) throw Error("Cannot open music \"" + path + "\"");
+    if (!probe || !std::filesystem::is_regular_file(path, ec))
+      throw Error("Cannot open music \"" + path + "\"");
   }
   bgm_path_ = path;
 }

@@ -83,6 +83,12 @@ TEST(DatabasesTest, MissingCorruptOrUnreadableFilesAreErrorsNamingTheFile) {
        [] { Zeni::get_Sounds(); }, "sounds/Short.wav"},
       {"corrupt OGG", [](TempWorkDir &d) { d.writeFile("sounds/Long.wav", "OggS but nothing else"); },
        [] { Zeni::get_Sounds(); }, "sounds/Long.wav"},
+      {"a folder in place of the list",
+       [](TempWorkDir &d) {
+         std::filesystem::remove(d.path() / "config/sounds.xml");
+         std::filesystem::create_directory(d.path() / "config/sounds.xml");
+       },
+       [] { Zeni::get_Sounds(); }, "config/sounds.xml"},
       {"missing font file", [](TempWorkDir &d) { std::filesystem::remove(d.path() / "fonts/Test.ttf"); },
        [] { Zeni::get_Fonts(); }, "fonts/Test.ttf"},
       {"texture without file",
@@ -105,11 +111,16 @@ TEST(DatabasesTest, TheWindowSizeComesFromZenilibXmlAndABadOneIsAnError) {
     });
     EXPECT_EQ(Zeni::get_Video().get_render_target_size(), Zeni::Point2i(320, 200));
   }
-  TempWorkDir dir(false);
-  dir.writeFile("config/zenilib.xml", "<zenilib><video width=\"-5\"/></zenilib>");
-  Zeni::Options options = velquor_test::headlessOptions();
-  const std::string message = errorOf([&] { Zeni::Engine engine(options); });
-  EXPECT_NE(message.find("config/zenilib.xml"), std::string::npos) << message;
+  for (const bool folder : {false, true}) {
+    TempWorkDir dir(false);
+    if (folder)
+      std::filesystem::create_directories(dir.path() / "config/zenilib.xml");
+    else
+      dir.writeFile("config/zenilib.xml", "<zenilib><video width=\"-5\"/></zenilib>");
+    Zeni::Options options = velquor_test::headlessOptions();
+    const std::string message = errorOf([&] { Zeni::Engine engine(options); });
+    EXPECT_NE(message.find("config/zenilib.xml"), std::string::npos) << message;
+  }
 }
 
 TEST(DatabasesTest, UsingTheEngineWithoutOneRunningIsAnError) {
