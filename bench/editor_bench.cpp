@@ -8,15 +8,20 @@
 #include "RenderCounters.h"
 
 #include "editor/LevelEditor.h"
+#include "engine/Engine_Internal.h"
 #include "engine/Events.h"
 #include "engine/Gamestate.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -76,6 +81,16 @@ Zeni::Mouse_Button_Event button(bool pressed, int which, int x, int y) {
   e.x = x;
   e.y = y;
   return e;
+}
+
+// The name of an SDL texture of the texture database ("(none)" for
+// untextured geometry, "(text)" otherwise).
+std::string textureName(const void *texture) {
+  if (!texture) return "(none)";
+  auto &textures = static_cast<Zeni::detail::Texture_Database &>(Zeni::get_Textures());
+  for (const std::string &name : textures.names())
+    if (textures.get(name).texture == texture) return name;
+  return "(text)";
 }
 
 double seconds(Clock::duration d) {
@@ -148,6 +163,7 @@ void BM_EditorFrame(benchmark::State &state) {
   }
   state.SetLabel(state.range(0) == 1 ? "whole level in view" : "800 x 600 view");
   double fill = 0, calls = 0;
+  std::map<const void *, double> fillByTexture;
   for (auto _ : state) {
     renderCounters().reset();
     const auto start = Clock::now();
@@ -155,11 +171,19 @@ void BM_EditorFrame(benchmark::State &state) {
     state.SetIterationTime(seconds(Clock::now() - start));
     fill += static_cast<double>(renderCounters().fillNanoseconds) * 1e-9;
     calls += static_cast<double>(renderCounters().geometryCalls);
+    for (const auto &[texture, ns] : renderCounters().fillByTexture)
+      fillByTexture[texture] += static_cast<double>(ns);
   }
   const double n = static_cast<double>(state.iterations());
   if (n > 0) {
     state.counters["fill_us"] = fill / n * 1e6;
     state.counters["geometry_calls"] = calls / n;
+    // The three textures that take most of the fill.
+    std::vector<std::pair<double, std::string>> top;
+    for (const auto &[texture, ns] : fillByTexture) top.emplace_back(ns / n * 1e-3, textureName(texture));
+    std::sort(top.rbegin(), top.rend());
+    for (std::size_t i = 0; i < top.size() && i < 3; ++i)
+      state.counters["fill_us:" + top[i].second] = top[i].first;
   }
   objectsCounter(state, *editor);
 }
