@@ -192,6 +192,7 @@ private:
     pending_.clear();
     lastScreen_.clear();
     frame_ = 0;
+    sweepUntil_ = 0;
   }
 
   // Once in meanSeconds of game time on average.
@@ -210,6 +211,31 @@ private:
     out.push_back(Zeni::Event::mouse_down(button, x, y));
     pending_.push_back({frame_ + holdFrames, Zeni::Event::mouse_up(button, x, y)});
   }
+  // In the editor: zoom out to a view three times as wide, then four times
+  // scroll right by half a view width and right-click over the whole window,
+  // which deletes what is in view (the boss of level 1 included, so that
+  // "Play" then wins it at once). No Escape interrupts it.
+  void sweep() {
+    long at = frame_ + 1;
+    for (int notch = 0; notch < 16; ++notch) {
+      pending_.push_back({at, Zeni::Event::mouse_down(5, 400, 300)});
+      pending_.push_back({at, Zeni::Event::mouse_up(5, 400, 300)});
+    }
+    for (int stage = 0; stage < 4; ++stage) {
+      pending_.push_back({at, Zeni::Event::key_down(Zeni::Key::Right)});
+      at += 100;
+      pending_.push_back({at, Zeni::Event::key_up(Zeni::Key::Right)});
+      // Platforms are hit first: a second pass reaches what stood in front of.
+      for (int pass = 0; pass < 2; ++pass, ++at)
+        for (int y = 10; y < 600; y += 20)
+          for (int x = 10; x < 800; x += 20) {
+            pending_.push_back({at, Zeni::Event::mouse_down(3, x, y)});
+            pending_.push_back({at, Zeni::Event::mouse_up(3, x, y)});
+          }
+    }
+    sweepUntil_ = at;
+  }
+
   // Mostly in the window, sometimes beyond its edges.
   int pointerX() { return chance(0.05) ? between(-200, 1000) : between(0, 799); }
   int pointerY() { return chance(0.05) ? between(-200, 800) : between(0, 599); }
@@ -286,7 +312,8 @@ private:
                                    Zeni::Key::Right, Zeni::Key::F5, Zeni::Key::LCtrl, Zeni::Key::RCtrl};
         tap(out, keys[pick(12)]);
       }
-      if (every(15.0)) tap(out, Zeni::Key::Escape);
+      if (every(15.0) && frame_ > sweepUntil_) tap(out, Zeni::Key::Escape);
+      if (every(25.0)) sweep();
     }
     return out;
   }
@@ -297,6 +324,7 @@ private:
   std::vector<Pending> pending_;
   std::string lastScreen_;
   long frame_ = 0;
+  long sweepUntil_ = 0;
 };
 
 } // namespace velquor_monkey

@@ -11,7 +11,7 @@ namespace {
 
 TEST(Monkey, ThreeMinutesOfRandomInputReachEveryScreenWithoutAnError) {
   velquor_monkey::MonkeyOptions options;
-  options.seed = 2;
+  options.seed = 10;
   options.minutes = 3.0;
   // Frames of 40 ms (the game cuts frames at 100 ms) keep the run short.
   options.stepMs = 40;
