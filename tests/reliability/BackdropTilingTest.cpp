@@ -28,11 +28,15 @@ Zeni::Quadrilateral<Zeni::Vertex2f_Texture> band(float left, float right, float 
   return quad;
 }
 
-void drawBand(float left, float right, float u0, float u1, float v1) {
+// The triangles the band was cut into.
+std::size_t drawBand(float left, float right, float u0, float u1, float v1) {
   HeadlessEngine hx;
   Zeni::Video &video = hx.video();
   video.set_2d();
+  const std::size_t before = video.triangles_drawn;
   video.render(band(left, right, u0, u1, v1));
+  video.set_2d(); // hands the batch to the renderer
+  return video.triangles_drawn - before;
 }
 
 struct TilingCase {
@@ -46,9 +50,17 @@ void PrintTo(const TilingCase &c, std::ostream *out) {
 
 class WrappingBandTest : public ::testing::TestWithParam<TilingCase> {};
 
-TEST_P(WrappingBandTest, IsDrawnInBoundedTime) {
+// A tile is a clipped convex piece of the band: a few triangles at most.
+TEST_P(WrappingBandTest, IsCutIntoABoundedNumberOfPiecesInBoundedTime) {
   const TilingCase c = GetParam();
-  EXPECT_FINISHES(drawBand(c.left, c.right, c.u0, c.u1, c.v1));
+  EXPECT_FINISHES({
+    if (drawBand(c.left, c.right, c.u0, c.u1, c.v1) > 8 * Zeni::Video::max_tiles) std::_Exit(1);
+  });
+}
+
+// The count above is a real one: three by two repeats are six tiles.
+TEST(WrappingBand, AFewRepeatsAreTiledOnePieceEach) {
+  EXPECT_GE(drawBand(0.0f, 800.0f, 0.0f, 3.0f, 2.0f), 6u);
 }
 
 // Beyond 2^53 a double no longer counts in steps of one, so a tile loop that
