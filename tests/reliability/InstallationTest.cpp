@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -162,6 +164,20 @@ TEST(Installation, UnreadableLevelIsPlayedAndEditedEmpty) {
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(run.clean()) << run.output;
   EXPECT_TRUE(fs::is_directory(dir.path() / "levels/Level1.txt"));
+}
+
+// The same holds for the harness's input script.
+TEST(Installation, InputScriptThatIsAFolderIsAnErrorNamingIt) {
+  TempWorkDir dir;
+  fs::create_directory(dir.path() / "script");
+  const std::string command =
+      std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 120 ") + VELQUOR_GAME_BINARY +
+      " --headless --frames 3 --input script > run.txt 2>&1";
+  const int status = std::system(command.c_str());
+  const std::string output = dir.readFile("run.txt");
+  ASSERT_TRUE(WIFEXITED(status)) << output;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+  EXPECT_NE(output.find("script"), std::string::npos) << output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, InstallationTest, ::testing::ValuesIn(brokenInstalls),
