@@ -6,10 +6,12 @@
 //
 // DIR is the installation (config/, textures/, sounds/, fonts/, levels/);
 // "data" by default. Exit code 1 when an engine error ended a session, 2 when
-// resident memory grew more than PERCENT (5 by default) from the first sample
-// to the last.
+// memory grew more than PERCENT (5 by default) from the first sample to the
+// last: resident memory or the allocated heap, or under AddressSanitizer (whose
+// allocator makes resident memory wander) the allocated heap alone.
 #include "reliability/MonkeyDriver.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -50,8 +52,17 @@ int main(int argc, char **argv) {
   const velquor_monkey::MonkeyReport report = velquor_monkey::Monkey(options).run();
   velquor_monkey::printReport(std::cout, report, options.stepMs);
   if (!report.error.empty()) return 1;
-  if (options.minutes >= 10.0 && report.memoryGrowthPercent() > maxGrowth) {
-    std::cout << "resident memory grew more than " << maxGrowth << " %\n";
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's quarantine and size classes make resident memory wander;
+  // the allocated heap is what a leak raises.
+  const double growth = report.heapGrowthPercent();
+  const char *what = "the allocated heap";
+#else
+  const double growth = std::max(report.memoryGrowthPercent(), report.heapGrowthPercent());
+  const char *what = "resident memory or the allocated heap";
+#endif
+  if (options.minutes >= 10.0 && growth > maxGrowth) {
+    std::cout << what << " grew more than " << maxGrowth << " %\n";
     return 2;
   }
   return 0;

@@ -5,7 +5,8 @@
 // that the title's buttons get clicked and Return and Escape get pressed, and
 // every screen is reached often. A quit (the Quit button, the window's close
 // request, Alt+F4) ends a session; the next one starts a new engine in the
-// same folder. Resident memory is sampled at chosen minutes of game time.
+// same folder. Resident memory and the allocated heap are sampled at chosen
+// minutes of game time.
 //
 // Runs in a temporary folder that links the installation's config/,
 // textures/, sounds/ and fonts/ and holds a copy of its levels/, so the
@@ -18,10 +19,12 @@
 #include "engine/Events.h"
 #include "engine/Gamestate.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -29,6 +32,10 @@
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 #include <vector>
 
 namespace velquor_monkey {
@@ -45,6 +52,7 @@ struct MonkeyOptions {
 struct MemorySample {
   double minutes = 0.0;
   long residentKiB = 0;
+  long heapKiB = 0; // bytes the program holds allocated: a leak shows here
 };
 
 struct MonkeyReport {
@@ -64,12 +72,28 @@ struct MonkeyReport {
     return 100.0 * static_cast<double>(memory.back().residentKiB - memory.front().residentKiB) /
            static_cast<double>(memory.front().residentKiB);
   }
+  double heapGrowthPercent() const {
+    if (memory.size() < 2 || memory.front().heapKiB <= 0) return 0.0;
+    return 100.0 * static_cast<double>(memory.back().heapKiB - memory.front().heapKiB) /
+           static_cast<double>(memory.front().heapKiB);
+  }
   bool entered(const std::string &screenPrefix) const {
     for (const auto &[name, count] : entries)
       if (name.rfind(screenPrefix, 0) == 0 && count > 0) return true;
     return false;
   }
 };
+
+// Allocated heap: from the sanitizer's allocator under AddressSanitizer
+// (whose quarantine and size classes make resident memory wander), from
+// glibc's otherwise.
+inline long heapKiB() {
+#if defined(__SANITIZE_ADDRESS__)
+  return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+  return static_cast<long>(mallinfo2().uordblks / 1024);
+#endif
+}
 
 inline long residentKiB() {
   long size = 0, resident = 0;
@@ -86,8 +110,12 @@ inline void printReport(std::ostream &out, const MonkeyReport &r, int stepMs) {
     out << "  " << name << ": " << count << " / " << (on == r.framesOn.end() ? 0 : on->second) << "\n";
   }
   out << "resident memory:\n";
-  for (const MemorySample &m : r.memory) out << "  at " << m.minutes << " min: " << m.residentKiB << " KiB\n";
-  if (r.memory.size() >= 2) out << "growth from the first sample: " << r.memoryGrowthPercent() << " %\n";
+  for (const MemorySample &m : r.memory)
+    out << "  at " << m.minutes << " min: " << m.residentKiB << " KiB resident, " << m.heapKiB
+        << " KiB heap\n";
+  if (r.memory.size() >= 2)
+    out << "growth from the first sample: " << r.memoryGrowthPercent() << " % resident, "
+        << r.heapGrowthPercent() << " % heap\n";
   if (!r.error.empty()) out << "error: " << r.error << "\n";
 }
 
@@ -129,7 +157,7 @@ public:
           while (nextCheckpoint < options_.checkpoints.size() &&
                  static_cast<double>(report_.frames) * options_.stepMs >=
                      options_.checkpoints[nextCheckpoint] * 60000.0) {
-            report_.memory.push_back({options_.checkpoints[nextCheckpoint], residentKiB()});
+            report_.memory.push_back({options_.checkpoints[nextCheckpoint], residentKiB(), heapKiB()});
             if (options_.log)
               *options_.log << "monkey: " << options_.checkpoints[nextCheckpoint] << " min, frame "
                             << report_.frames << ", resident " << report_.memory.back().residentKiB << " KiB"
