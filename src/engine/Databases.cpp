@@ -143,12 +143,18 @@ Point2i Texture_Database::size(const std::string &name) const {
   return Point2i(e.width, e.height);
 }
 std::vector<std::string> Texture_Database::names() const {
-  return keys(entries_);
+  std::vector<std::string> out = keys(entries_);
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 const Texture_Entry &Texture_Database::get(const std::string &name) const {
+  // Drawing asks for the same few names over and over, often one name for
+  // many draws in a row.
+  if (last_ && last_->first == name) return last_->second;
   auto it = entries_.find(name);
   if (it == entries_.end()) throw Error("Zeni Texture \"" + name + "\" not found in config/textures.xml");
+  last_ = &*it;
   return it->second;
 }
 
@@ -179,6 +185,8 @@ const Font_Impl::Cached *Font_Impl::rendered(const std::string &text) const {
   if (it != cache_.end()) return &it->second;
   // Changing texts (a running score) would grow the cache without end.
   if (cache_.size() >= 256) {
+    // Pending draws may still use these textures.
+    context().video->flush();
     for (auto &entry : cache_) SDL_DestroyTexture(entry.second.texture);
     cache_.clear();
   }

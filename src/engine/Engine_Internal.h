@@ -89,7 +89,8 @@ public:
   const Texture_Entry &get(const std::string &name) const; // throws naming it
 
 private:
-  std::map<std::string, Texture_Entry> entries_;
+  std::unordered_map<std::string, Texture_Entry> entries_;
+  mutable const std::pair<const std::string, Texture_Entry> *last_ = nullptr; // the last name found
 };
 
 // --- fonts ---
@@ -167,6 +168,8 @@ private:
 bool parse_argb(const std::string &text, Color &out);
 
 // --- video ---
+// Pixels, y down. Primitives are clipped to the viewport and collected into
+// batches, one SDL_RenderGeometry call each, sent at flush().
 class Video_Impl : public Video {
 public:
   explicit Video_Impl(SDL_Renderer *renderer, int width, int height);
@@ -174,9 +177,14 @@ public:
 
   // Map a point of the current view to window pixels.
   SDL_FPoint to_pixels(double x, double y) const;
-  // Adds triangles (three vertices each) of one texture to the batch.
-  void submit(SDL_Texture *texture, const std::vector<SDL_Vertex> &triangles);
-  // Sends the pending batch to SDL.
+
+  // Window pixels a primitive may touch, inclusive, with a pixel to spare.
+  struct Pixel_Box {
+    int x0, y0, x1, y1;
+  };
+  // Adds triangles (three vertices each) of one texture that lie within box.
+  void submit(SDL_Texture *texture, const Pixel_Box &box, const std::vector<SDL_Vertex> &triangles);
+  // Sends every pending batch to SDL, in order.
   void flush();
   void begin_frame();
   void end_frame();
@@ -198,8 +206,47 @@ public:
   SDL_Rect clip{0, 0, 0, 0};
   bool software = false; // SDL's software renderer (headless): needs care
 
-  SDL_Texture *batch_texture = nullptr;
-  std::vector<SDL_Vertex> batch;
+  // One vertex while clipping: pixel position, texture coordinate, colour.
+  struct Clip_Vertex {
+    double x, y, u, v, r, g, b, a;
+  };
+
+private:
+  struct Batch {
+    SDL_Texture *texture = nullptr;
+    std::vector<SDL_Vertex> vertices;
+    Pixel_Box last{}; // the last primitive added
+  };
+  // Closes the run of consecutive same-texture primitives: sends it at once
+  // (fast paths off) or adds it to the pending batches.
+  void close_run();
+  void place_run();
+  void send(SDL_Texture *texture, const std::vector<SDL_Vertex> &vertices);
+  // Latest batch index + 1 that touches any cell of box (0: none).
+  std::uint32_t latest_over(const Pixel_Box &box) const;
+  void mark(const Pixel_Box &box, std::uint32_t value);
+
+  // The run being collected.
+  SDL_Texture *run_texture_ = nullptr;
+  std::vector<SDL_Vertex> run_;
+  std::vector<Pixel_Box> run_boxes_;
+  // Pending batches in drawing order (the first open_ are in use; the rest
+  // keep their memory for the next frame) and the latest one per texture.
+  std::vector<Batch> batches_;
+  std::size_t open_ = 0;
+  std::unordered_map<SDL_Texture *, std::size_t> latest_;
+  // Coarse cells of the window: the latest batch index + 1 drawn over each.
+  static constexpr int cell = 8;
+  int grid_w_ = 0, grid_h_ = 0;
+  std::vector<std::uint32_t> grid_;
+  bool grid_used_ = false;
+  const void *last_bound_ = nullptr;
+  bool bound_any_ = false;
+
+  // Scratch space kept between draws (no allocation per primitive).
+  std::vector<Clip_Vertex> poly_, clip_scratch_, row_, cell_;
+  std::vector<SDL_Vertex> out_;
+  std::vector<double> us_, vs_;
 };
 
 SDL_Color to_sdl(const Color &color);

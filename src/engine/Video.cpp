@@ -14,10 +14,8 @@ namespace detail {
 
 namespace {
 
-// One vertex while clipping: pixel position, texture coordinate, colour.
-struct Clip_Vertex {
-  double x, y, u, v, r, g, b, a;
-};
+using Clip_Vertex = Video_Impl::Clip_Vertex;
+using Polygon = std::vector<Clip_Vertex>;
 
 Clip_Vertex lerp(const Clip_Vertex &p, const Clip_Vertex &q, double t) {
   return Clip_Vertex{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.u + (q.u - p.u) * t,
@@ -25,20 +23,23 @@ Clip_Vertex lerp(const Clip_Vertex &p, const Clip_Vertex &q, double t) {
                      p.b + (q.b - p.b) * t, p.a + (q.a - p.a) * t};
 }
 
+bool same_point(const Clip_Vertex &p, const Clip_Vertex &q) {
+  return q.x == p.x && q.y == p.y && q.u == p.u && q.v == p.v;
+}
+
 // Keeps the part of a convex polygon where vertex.*field >= limit (keep_above)
 // or <= limit. New vertices lie exactly on the limit, whatever the magnitudes.
-void clip_polygon(std::vector<Clip_Vertex> &poly, double Clip_Vertex::*field, double limit, bool keep_above) {
+// Repeated vertices are dropped. scratch is working space.
+void clip_polygon(Polygon &poly, Polygon &scratch, double Clip_Vertex::*field, double limit,
+                  bool keep_above) {
   if (poly.empty()) return;
-  std::vector<Clip_Vertex> out;
-  out.reserve(poly.size() + 2);
+  Polygon &out = scratch;
+  out.clear();
   const auto inside = [&](const Clip_Vertex &p) {
     return keep_above ? p.*field >= limit : p.*field <= limit;
   };
   const auto add = [&](const Clip_Vertex &p) {
-    const auto same = [&](const Clip_Vertex &q) {
-      return q.x == p.x && q.y == p.y && q.u == p.u && q.v == p.v;
-    };
-    if (out.empty() || !same(out.back())) out.push_back(p);
+    if (out.empty() || !same_point(out.back(), p)) out.push_back(p);
   };
   for (std::size_t i = 0; i < poly.size(); ++i) {
     const Clip_Vertex &p = poly[i];
@@ -52,25 +53,48 @@ void clip_polygon(std::vector<Clip_Vertex> &poly, double Clip_Vertex::*field, do
       add(cut);
     }
   }
-  if (out.size() > 1 && out.front().x == out.back().x && out.front().y == out.back().y &&
-      out.front().u == out.back().u && out.front().v == out.back().v)
-    out.pop_back();
+  if (out.size() > 1 && same_point(out.front(), out.back())) out.pop_back();
   poly.swap(out);
+}
+
+// What clip_polygon leaves of a polygon wholly inside its limit: the same
+// polygon without repeated vertices. Doing it once is enough: the result has
+// none left.
+void drop_repeats(Polygon &poly) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < poly.size(); ++i)
+    if (n == 0 || !same_point(poly[n - 1], poly[i])) poly[n++] = poly[i];
+  poly.resize(n);
+  if (poly.size() > 1 && same_point(poly.front(), poly.back())) poly.pop_back();
 }
 
 float clamp01(double x) {
   return static_cast<float>(std::clamp(x, 0.0, 1.0));
 }
 
-SDL_Vertex to_vertex(const Clip_Vertex &p, double du, double dv) {
+// Where the triangles of one primitive go, and how their vertices are made.
+struct Emitter {
+  std::vector<SDL_Vertex> &out;
+  bool software;
+  // Every vertex has this colour: the colour of a primitive is uniform, and
+  // interpolating between equal values gives that value exactly.
+  bool uniform = false;
+  SDL_Color color{0, 0, 0, 0};
+  double du = 0.0, dv = 0.0;
+};
+
+SDL_Vertex to_vertex(const Clip_Vertex &p, const Emitter &e) {
   SDL_Vertex v;
   v.position = SDL_FPoint{static_cast<float>(p.x), static_cast<float>(p.y)};
-  v.color = SDL_Color{static_cast<Uint8>(std::lround(clamp01(p.r) * 255.0f)),
-                      static_cast<Uint8>(std::lround(clamp01(p.g) * 255.0f)),
-                      static_cast<Uint8>(std::lround(clamp01(p.b) * 255.0f)),
-                      static_cast<Uint8>(std::lround(clamp01(p.a) * 255.0f))};
+  if (e.uniform)
+    v.color = e.color;
+  else
+    v.color = SDL_Color{static_cast<Uint8>(std::lround(clamp01(p.r) * 255.0f)),
+                        static_cast<Uint8>(std::lround(clamp01(p.g) * 255.0f)),
+                        static_cast<Uint8>(std::lround(clamp01(p.b) * 255.0f)),
+                        static_cast<Uint8>(std::lround(clamp01(p.a) * 255.0f))};
   // SDL refuses the whole call for a coordinate outside 0..1, even by rounding.
-  v.tex_coord = SDL_FPoint{clamp01(p.u - du), clamp01(p.v - dv)};
+  v.tex_coord = SDL_FPoint{clamp01(p.u - e.du), clamp01(p.v - e.dv)};
   return v;
 }
 
@@ -79,37 +103,36 @@ SDL_Vertex to_vertex(const Clip_Vertex &p, double du, double dv) {
 // split until every edge is short, and each piece is followed by an empty
 // triangle off screen: the software renderer would otherwise join two pieces
 // that form a rectangle into a copy, which it gets wrong for these.
-void triangle(const Clip_Vertex &a, const Clip_Vertex &b, const Clip_Vertex &c, double du, double dv,
-              bool subdivide, std::vector<SDL_Vertex> &out, int depth = 0) {
+void triangle(const Clip_Vertex &a, const Clip_Vertex &b, const Clip_Vertex &c, const Emitter &e,
+              bool subdivide, int depth = 0) {
   const auto length2 = [](const Clip_Vertex &p, const Clip_Vertex &q) {
     return (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y);
   };
   constexpr double longest = 128.0;
   if (subdivide && depth < 6 && std::max({length2(a, b), length2(b, c), length2(c, a)}) > longest * longest) {
     const Clip_Vertex ab = lerp(a, b, 0.5), bc = lerp(b, c, 0.5), ca = lerp(c, a, 0.5);
-    triangle(a, ab, ca, du, dv, subdivide, out, depth + 1);
-    triangle(ab, b, bc, du, dv, subdivide, out, depth + 1);
-    triangle(ca, bc, c, du, dv, subdivide, out, depth + 1);
-    triangle(ab, bc, ca, du, dv, subdivide, out, depth + 1);
+    triangle(a, ab, ca, e, subdivide, depth + 1);
+    triangle(ab, b, bc, e, subdivide, depth + 1);
+    triangle(ca, bc, c, e, subdivide, depth + 1);
+    triangle(ab, bc, ca, e, subdivide, depth + 1);
     return;
   }
-  out.push_back(to_vertex(a, du, dv));
-  out.push_back(to_vertex(b, du, dv));
-  out.push_back(to_vertex(c, du, dv));
+  e.out.push_back(to_vertex(a, e));
+  e.out.push_back(to_vertex(b, e));
+  e.out.push_back(to_vertex(c, e));
   if (depth > 0) {
     SDL_Vertex nowhere;
     nowhere.position = SDL_FPoint{-16384.0f, -16384.0f};
     nowhere.color = SDL_Color{0, 0, 0, 0};
     nowhere.tex_coord = SDL_FPoint{0.0f, 0.0f};
-    out.insert(out.end(), 3, nowhere);
+    e.out.insert(e.out.end(), 3, nowhere);
   }
 }
 
 // An axis-aligned rectangle with axis-aligned texture coordinates, put in the
 // order top-left, top-right, bottom-right, bottom-left: SDL's software
 // renderer then copies the pair of triangles as one exact rectangle.
-bool as_rectangle(std::vector<Clip_Vertex> &poly) {
-  if (poly.size() != 4) return false;
+bool as_rectangle(Clip_Vertex (&poly)[4]) {
   // Clipping leaves last-bit differences between opposite cuts.
   const auto same = [](double a, double b, double tolerance) { return std::abs(a - b) <= tolerance; };
   bool horizontal[4];
@@ -133,21 +156,29 @@ bool as_rectangle(std::vector<Clip_Vertex> &poly) {
   for (std::size_t i = 1; i < 4; ++i) {
     if (poly[i].x + poly[i].y < poly[first].x + poly[first].y) first = i;
   }
-  std::rotate(poly.begin(), poly.begin() + static_cast<std::ptrdiff_t>(first), poly.end());
-  if (poly[1].x == poly[0].x) std::reverse(poly.begin() + 1, poly.end());
+  std::rotate(poly, poly + first, poly + 4);
+  if (poly[1].x == poly[0].x) std::reverse(poly + 1, poly + 4);
   return true;
 }
 
 // Triangles of a convex polygon. SDL's software renderer draws a pair that
 // forms a rectangle as a copy of a whole-texel source rectangle, which loses
 // a sliver thinner than a texel; such slivers get a centre vertex instead.
-void fan(std::vector<Clip_Vertex> poly, double du, double dv, std::vector<SDL_Vertex> &out, bool software,
-         int texture_width = 0, int texture_height = 0) {
-  const bool rectangle = software && as_rectangle(poly);
-  if (poly.size() == 4 && (texture_width > 0 || texture_height > 0)) {
+void fan(const Polygon &polygon, const Emitter &e, int texture_width = 0, int texture_height = 0) {
+  Clip_Vertex quad[4];
+  const Clip_Vertex *poly = polygon.data();
+  const std::size_t n = polygon.size();
+  bool rectangle = false;
+  if (n == 4) {
+    std::copy(polygon.begin(), polygon.end(), quad);
+    poly = quad;
+    rectangle = e.software && as_rectangle(quad);
+  }
+  if (n == 4 && (texture_width > 0 || texture_height > 0)) {
     double umin = poly[0].u, umax = umin, vmin = poly[0].v, vmax = vmin;
     Clip_Vertex centre{0, 0, 0, 0, 0, 0, 0, 0};
-    for (const Clip_Vertex &p : poly) {
+    for (std::size_t i = 0; i < 4; ++i) {
+      const Clip_Vertex &p = poly[i];
       umin = std::min(umin, p.u);
       umax = std::max(umax, p.u);
       vmin = std::min(vmin, p.v);
@@ -156,12 +187,12 @@ void fan(std::vector<Clip_Vertex> poly, double du, double dv, std::vector<SDL_Ve
                            centre.r + p.r / 4, centre.g + p.g / 4, centre.b + p.b / 4, centre.a + p.a / 4};
     }
     if ((umax - umin) * texture_width < 1.5 || (vmax - vmin) * texture_height < 1.5) {
-      for (std::size_t i = 0; i < 4; ++i) triangle(centre, poly[i], poly[(i + 1) % 4], du, dv, software, out);
+      for (std::size_t i = 0; i < 4; ++i) triangle(centre, poly[i], poly[(i + 1) % 4], e, e.software);
       return;
     }
   }
-  for (std::size_t i = 1; i + 1 < poly.size(); ++i) {
-    triangle(poly[0], poly[i], poly[i + 1], du, dv, software && !rectangle, out);
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    triangle(poly[0], poly[i], poly[i + 1], e, e.software && !rectangle);
   }
 }
 
@@ -179,6 +210,9 @@ Video_Impl::Video_Impl(SDL_Renderer *renderer_, int width_, int height_)
   clip = SDL_Rect{0, 0, width, height};
   SDL_RendererInfo info;
   software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  grid_w_ = std::max(1, (width + cell - 1) / cell);
+  grid_h_ = std::max(1, (height + cell - 1) / cell);
+  grid_.assign(static_cast<std::size_t>(grid_w_) * static_cast<std::size_t>(grid_h_), 0);
 }
 
 Video_Impl::~Video_Impl() = default;
@@ -187,23 +221,113 @@ SDL_FPoint Video_Impl::to_pixels(double x, double y) const {
   return SDL_FPoint{static_cast<float>(offset_x + x * scale_x), static_cast<float>(offset_y + y * scale_y)};
 }
 
-void Video_Impl::submit(SDL_Texture *texture, const std::vector<SDL_Vertex> &triangles) {
+// Consecutive primitives of one texture form a run, which is one call as it
+// stands. With the fast paths, a run may instead join the latest batch of its
+// texture, which is drawn earlier: allowed only when nothing drawn by a later
+// batch touches the run's pixels, so moving it changes no pixel. The run must
+// not touch that batch's last primitive either: SDL's software renderer joins
+// two consecutive triangles of a call that form a rectangle into one copy,
+// and a run that started its own call had no such neighbour.
+void Video_Impl::submit(SDL_Texture *texture, const Pixel_Box &box,
+                        const std::vector<SDL_Vertex> &triangles) {
   if (triangles.empty()) return;
-  if (!batch.empty() && texture != batch_texture) flush();
-  batch_texture = texture;
+  if (!run_.empty() && texture != run_texture_) close_run();
+  run_texture_ = texture;
   triangles_drawn += triangles.size() / 3;
-  batch.insert(batch.end(), triangles.begin(), triangles.end());
+  run_.insert(run_.end(), triangles.begin(), triangles.end());
+  run_boxes_.push_back(box);
+}
+
+std::uint32_t Video_Impl::latest_over(const Pixel_Box &box) const {
+  const int cx0 = std::clamp(box.x0, 0, width - 1) / cell, cx1 = std::clamp(box.x1, 0, width - 1) / cell;
+  const int cy0 = std::clamp(box.y0, 0, height - 1) / cell, cy1 = std::clamp(box.y1, 0, height - 1) / cell;
+  std::uint32_t latest = 0;
+  for (int cy = cy0; cy <= cy1; ++cy) {
+    const std::uint32_t *row = grid_.data() + static_cast<std::size_t>(cy) * grid_w_;
+    for (int cx = cx0; cx <= cx1; ++cx) latest = std::max(latest, row[cx]);
+  }
+  return latest;
+}
+
+void Video_Impl::mark(const Pixel_Box &box, std::uint32_t value) {
+  const int cx0 = std::clamp(box.x0, 0, width - 1) / cell, cx1 = std::clamp(box.x1, 0, width - 1) / cell;
+  const int cy0 = std::clamp(box.y0, 0, height - 1) / cell, cy1 = std::clamp(box.y1, 0, height - 1) / cell;
+  for (int cy = cy0; cy <= cy1; ++cy) {
+    std::uint32_t *row = grid_.data() + static_cast<std::size_t>(cy) * grid_w_;
+    for (int cx = cx0; cx <= cx1; ++cx) row[cx] = std::max(row[cx], value);
+  }
+  grid_used_ = true;
+}
+
+void Video_Impl::place_run() {
+  const auto touch = [](const Pixel_Box &a, const Pixel_Box &b) {
+    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+  };
+  const auto found = latest_.find(run_texture_);
+  if (found != latest_.end()) {
+    const std::size_t k = found->second;
+    Batch &batch = batches_[k];
+    bool free = !touch(batch.last, run_boxes_.front());
+    for (std::size_t i = 0; free && i < run_boxes_.size(); ++i) free = latest_over(run_boxes_[i]) <= k + 1;
+    if (free) {
+      batch.vertices.insert(batch.vertices.end(), run_.begin(), run_.end());
+      batch.last = run_boxes_.back();
+      for (const Pixel_Box &box : run_boxes_) mark(box, static_cast<std::uint32_t>(k + 1));
+      return;
+    }
+  }
+  if (open_ == batches_.size()) batches_.emplace_back();
+  Batch &batch = batches_[open_];
+  batch.texture = run_texture_;
+  batch.vertices.assign(run_.begin(), run_.end());
+  batch.last = run_boxes_.back();
+  latest_[run_texture_] = open_;
+  ++open_;
+  for (const Pixel_Box &box : run_boxes_) mark(box, static_cast<std::uint32_t>(open_));
+}
+
+void Video_Impl::close_run() {
+  if (run_.empty()) return;
+  if (fast_paths)
+    place_run();
+  else
+    send(run_texture_, run_);
+  run_.clear();
+  run_boxes_.clear();
+}
+
+void Video_Impl::send(SDL_Texture *texture, const std::vector<SDL_Vertex> &vertices) {
+  if (vertices.empty()) return;
+  SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+  ++geometry_calls;
+  if (!bound_any_ || texture != last_bound_) ++texture_binds;
+  bound_any_ = true;
+  last_bound_ = texture;
 }
 
 void Video_Impl::flush() {
-  if (batch.empty()) return;
-  SDL_RenderGeometry(renderer, batch_texture, batch.data(), static_cast<int>(batch.size()), nullptr, 0);
-  ++geometry_calls;
-  batch.clear();
+  close_run();
+  for (std::size_t i = 0; i < open_; ++i) {
+    send(batches_[i].texture, batches_[i].vertices);
+    batches_[i].vertices.clear();
+  }
+  open_ = 0;
+  latest_.clear();
+  if (grid_used_) std::fill(grid_.begin(), grid_.end(), 0u);
+  grid_used_ = false;
 }
 
 void Video_Impl::begin_frame() {
-  batch.clear();
+  // Whatever is pending was drawn outside a frame: dropped, as the clear
+  // below would cover it anyway.
+  run_.clear();
+  run_boxes_.clear();
+  for (std::size_t i = 0; i < open_; ++i) batches_[i].vertices.clear();
+  open_ = 0;
+  latest_.clear();
+  if (grid_used_) std::fill(grid_.begin(), grid_.end(), 0u);
+  grid_used_ = false;
+  bound_any_ = false;
   set_2d();
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderSetClipRect(renderer, nullptr);
@@ -224,7 +348,9 @@ void Video_Impl::draw_triangle(const Texture_Entry &texture, const Tri_Vertex (&
 
 void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *vertices, const Color *colors,
                               std::size_t count) {
-  std::vector<Clip_Vertex> poly;
+  Polygon &poly = poly_;
+  poly.clear();
+  double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const double x = offset_x + vertices[i].x * scale_x, y = offset_y + vertices[i].y * scale_y;
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(vertices[i].u) ||
@@ -232,25 +358,56 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
       return;
     poly.push_back(
         Clip_Vertex{x, y, vertices[i].u, vertices[i].v, colors[i].r, colors[i].g, colors[i].b, colors[i].a});
+    xmin = i == 0 ? x : std::min(xmin, x);
+    xmax = i == 0 ? x : std::max(xmax, x);
+    ymin = i == 0 ? y : std::min(ymin, y);
+    ymax = i == 0 ? y : std::max(ymax, y);
   }
   // Only the part inside the viewport is drawn (and tiled).
-  clip_polygon(poly, &Clip_Vertex::x, clip.x - 1.0, true);
-  clip_polygon(poly, &Clip_Vertex::x, clip.x + clip.w + 1.0, false);
-  clip_polygon(poly, &Clip_Vertex::y, clip.y - 1.0, true);
-  clip_polygon(poly, &Clip_Vertex::y, clip.y + clip.h + 1.0, false);
+  const double left = clip.x - 1.0, right = clip.x + clip.w + 1.0;
+  const double top = clip.y - 1.0, bottom = clip.y + clip.h + 1.0;
+  if (fast_paths && (xmax < left || xmin > right || ymax < top || ymin > bottom)) return; // clipped away
+  if (fast_paths && xmin >= left && xmax <= right && ymin >= top && ymax <= bottom) {
+    drop_repeats(poly); // all that clipping would do
+  } else {
+    clip_polygon(poly, clip_scratch_, &Clip_Vertex::x, left, true);
+    clip_polygon(poly, clip_scratch_, &Clip_Vertex::x, right, false);
+    clip_polygon(poly, clip_scratch_, &Clip_Vertex::y, top, true);
+    clip_polygon(poly, clip_scratch_, &Clip_Vertex::y, bottom, false);
+  }
   if (poly.size() < 3) return;
 
-  std::vector<SDL_Vertex> out;
+  std::vector<SDL_Vertex> &out = out_;
+  out.clear();
+  Emitter emit{out, software};
+  if (fast_paths) {
+    emit.uniform = true;
+    for (std::size_t i = 0; i < count; ++i) {
+      const Color &c = colors[i];
+      if (!(c.r == colors[0].r && c.g == colors[0].g && c.b == colors[0].b && c.a == colors[0].a) ||
+          !std::isfinite(c.r) || !std::isfinite(c.g) || !std::isfinite(c.b) || !std::isfinite(c.a))
+        emit.uniform = false;
+    }
+    if (emit.uniform) emit.color = to_sdl(colors[0]);
+  }
   double umin = poly[0].u, umax = umin, vmin = poly[0].v, vmax = vmin;
+  double pxmin = poly[0].x, pxmax = pxmin, pymin = poly[0].y, pymax = pymin;
   for (const Clip_Vertex &p : poly) {
     umin = std::min(umin, p.u);
     umax = std::max(umax, p.u);
     vmin = std::min(vmin, p.v);
     vmax = std::max(vmax, p.v);
+    pxmin = std::min(pxmin, p.x);
+    pxmax = std::max(pxmax, p.x);
+    pymin = std::min(pymin, p.y);
+    pymax = std::max(pymax, p.y);
   }
+  // Every piece drawn below lies within the clipped polygon.
+  const Pixel_Box box{static_cast<int>(std::floor(pxmin)) - 1, static_cast<int>(std::floor(pymin)) - 1,
+                      static_cast<int>(std::ceil(pxmax)) + 1, static_cast<int>(std::ceil(pymax)) + 1};
   if (umin >= 0.0 && umax <= 1.0 && vmin >= 0.0 && vmax <= 1.0) {
-    fan(poly, 0.0, 0.0, out, software);
-    submit(texture.texture, out);
+    fan(poly, emit);
+    submit(texture.texture, box, out);
     return;
   }
   // Cut points along one texture axis: every integer for a wrapping texture,
@@ -274,39 +431,34 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
     points.push_back(hi);
     return true;
   };
-  std::vector<double> us, vs;
+  std::vector<double> &us = us_, &vs = vs_;
   const bool tiled = cuts(umin, umax, us) && cuts(vmin, vmax, vs) &&
                      (us.size() - 1) * (vs.size() - 1) <= static_cast<std::size_t>(max_tiles);
   if (!tiled) {
     // Too many repeats to see (or beyond float precision): stretch one copy
     // over the visible part instead of tiling without end.
-    double xmin = poly[0].x, xmax = xmin, ymin = poly[0].y, ymax = ymin;
-    for (const Clip_Vertex &p : poly) {
-      xmin = std::min(xmin, p.x);
-      xmax = std::max(xmax, p.x);
-      ymin = std::min(ymin, p.y);
-      ymax = std::max(ymax, p.y);
-    }
     for (Clip_Vertex &p : poly) {
-      p.u = xmax > xmin ? (p.x - xmin) / (xmax - xmin) : 0.5;
-      p.v = ymax > ymin ? (p.y - ymin) / (ymax - ymin) : 0.5;
+      p.u = pxmax > pxmin ? (p.x - pxmin) / (pxmax - pxmin) : 0.5;
+      p.v = pymax > pymin ? (p.y - pymin) / (pymax - pymin) : 0.5;
     }
-    fan(poly, 0.0, 0.0, out, software);
-    submit(texture.texture, out);
+    fan(poly, emit);
+    submit(texture.texture, box, out);
     return;
   }
   for (std::size_t j = 0; j + 1 < vs.size(); ++j) {
-    std::vector<Clip_Vertex> row = poly;
-    clip_polygon(row, &Clip_Vertex::v, vs[j], true);
-    clip_polygon(row, &Clip_Vertex::v, vs[j + 1], false);
+    Polygon &row = row_;
+    row.assign(poly.begin(), poly.end());
+    clip_polygon(row, clip_scratch_, &Clip_Vertex::v, vs[j], true);
+    clip_polygon(row, clip_scratch_, &Clip_Vertex::v, vs[j + 1], false);
     if (row.size() < 3) continue;
-    const double dv = texture.wrap ? std::floor((vs[j] + vs[j + 1]) / 2.0) : 0.0;
+    emit.dv = texture.wrap ? std::floor((vs[j] + vs[j + 1]) / 2.0) : 0.0;
     for (std::size_t i = 0; i + 1 < us.size(); ++i) {
-      std::vector<Clip_Vertex> cell = row;
-      clip_polygon(cell, &Clip_Vertex::u, us[i], true);
-      clip_polygon(cell, &Clip_Vertex::u, us[i + 1], false);
+      Polygon &cell = cell_;
+      cell.assign(row.begin(), row.end());
+      clip_polygon(cell, clip_scratch_, &Clip_Vertex::u, us[i], true);
+      clip_polygon(cell, clip_scratch_, &Clip_Vertex::u, us[i + 1], false);
       if (cell.size() < 3) continue;
-      const double du = texture.wrap ? std::floor((us[i] + us[i + 1]) / 2.0) : 0.0;
+      emit.du = texture.wrap ? std::floor((us[i] + us[i + 1]) / 2.0) : 0.0;
       if (!texture.wrap) {
         // Outside 0..1 the edge texels stretch: the cell's coordinates are
         // squeezed into the edge texel (not made constant: SDL's software
@@ -327,10 +479,10 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
             p.v = squeeze(p.v, vs[j], vs[j + 1], 1.0 - tv, 1.0);
         }
       }
-      fan(cell, du, dv, out, software, texture.width, texture.height);
+      fan(cell, emit, texture.width, texture.height);
     }
   }
-  submit(texture.texture, out);
+  submit(texture.texture, box, out);
 }
 
 } // namespace detail

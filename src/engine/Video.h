@@ -74,9 +74,16 @@ public:
   std::vector<Text_Record> texts;
 
   // SDL_RenderGeometry submissions and triangles sent so far (batching and
-  // tiling checks, benchmarks).
+  // tiling checks, benchmarks); texture_binds counts the submissions whose
+  // texture differs from the one before in the same frame.
   std::size_t geometry_calls = 0;
   std::size_t triangles_drawn = 0;
+  std::size_t texture_binds = 0;
+
+  // Off: every primitive is clipped the long way and sent in the order drawn,
+  // each texture change starting a new submission. The picture is the same
+  // either way; the switch is there to show that.
+  bool fast_paths = true;
   // Tiles a wrapping texture may be split into per triangle; beyond it the
   // picture is drawn stretched instead (a view of an enormous span).
   static constexpr std::size_t max_tiles = 4096;

@@ -1,0 +1,260 @@
+// The drawing fast paths (off-screen rejection, skipped clipping, colour
+// converted once, same-texture batches merged) must not change a pixel: a
+// busy scene is drawn with them and without, and the frames compared.
+#include "engine/Engine_Internal.h"
+#include "engine/Video.h"
+#include "support/TestEnvironment.h"
+#include "support/TinyAssets.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+using Zeni::Color;
+using Zeni::Point2f;
+using Zeni::Point2i;
+using Zeni::Quadrilateral;
+using Zeni::Vertex2f_Texture;
+
+namespace {
+
+// A w x h picture whose every pixel differs from its neighbours in colour
+// and alpha (alpha runs through 0..255, some pixels fully opaque), so that a
+// texel off or a blend done differently shows.
+void writePatternPng(const velquor_test::TempWorkDir &dir, const std::string &relative, int w, int h) {
+  SDL_Surface *s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(s, nullptr);
+  for (int y = 0; y < h; ++y) {
+    auto *row = reinterpret_cast<std::uint32_t *>(static_cast<std::uint8_t *>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t a =
+          (x * 3 + y * 5) % 7 == 0 ? 255u : static_cast<std::uint32_t>(x * 37 + y * 91) % 256u;
+      row[x] = a << 24 | static_cast<std::uint32_t>(x * 255 / w) << 16 |
+               static_cast<std::uint32_t>(y * 255 / h) << 8 | static_cast<std::uint32_t>((x ^ y) * 13 % 256);
+    }
+  }
+  const std::string path = (dir.path() / relative).string();
+  ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+  SDL_FreeSurface(s);
+}
+
+void prepareAssets(velquor_test::TempWorkDir &d) {
+  velquor_test::writeTinyAssets(d);
+  writePatternPng(d, "textures/Pattern.png", 24, 16);
+  writePatternPng(d, "textures/PatternTile.png", 8, 8);
+  velquor_test::writeRampPng(d, "textures/Ramp.png", 600, 400);
+  std::string xml = d.readFile("config/textures.xml");
+  xml.replace(xml.find("</textures>"), 11,
+              "<texture name=\"Pattern\" file=\"textures/Pattern.png\"/>"
+              "<texture name=\"PatternTile\" file=\"textures/PatternTile.png\" wrap=\"true\"/>"
+              "<texture name=\"Ramp\" file=\"textures/Ramp.png\"/></textures>");
+  d.writeFile("config/textures.xml", xml);
+}
+
+class VideoFastPathTest : public ::testing::Test {
+protected:
+  VideoFastPathTest() : engine(velquor_test::headlessOptions(), false, prepareAssets) {}
+
+  Zeni::detail::Video_Impl &video() { return static_cast<Zeni::detail::Video_Impl &>(Zeni::get_Video()); }
+
+  // The whole window after everything drawn so far.
+  std::vector<std::uint32_t> frame() {
+    video().end_frame();
+    std::vector<std::uint32_t> pixels(800 * 600);
+    SDL_Renderer *renderer = Zeni::detail::context().renderer;
+    SDL_RenderSetClipRect(renderer, nullptr);
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 800 * 4), 0);
+    SDL_RenderSetClipRect(renderer, &video().clip);
+    return pixels;
+  }
+
+  // Draws scene once with the fast paths on and once off; the frames must
+  // match pixel for pixel. Returns the geometry calls of each.
+  template <typename Scene> std::pair<std::size_t, std::size_t> compare(Scene &&scene) {
+    std::vector<std::uint32_t> with, without;
+    std::size_t calls[2] = {0, 0};
+    for (const bool fast : {false, true}) {
+      video().fast_paths = fast;
+      video().begin_frame();
+      const std::size_t before = video().geometry_calls;
+      scene();
+      (fast ? with : without) = frame();
+      calls[fast] = video().geometry_calls - before;
+    }
+    std::size_t differing = 0, first = 0, lit = 0;
+    for (std::size_t i = 0; i < with.size(); ++i) {
+      if (with[i] != without[i] && differing++ == 0) first = i;
+      if ((without[i] & 0xFFFFFF) != 0) ++lit;
+    }
+    EXPECT_EQ(differing, 0u) << "first at (" << first % 800 << ", " << first / 800 << "): " << std::hex
+                             << with[first] << " with the fast paths, " << without[first] << " without";
+    EXPECT_GT(lit, 800u * 600u / 10) << "the scene should cover much of the window";
+    return {calls[0], calls[1]};
+  }
+
+  velquor_test::HeadlessEngine engine;
+};
+
+// A small deterministic generator (the scene is the same in both passes).
+struct Random {
+  std::uint32_t state;
+  float uniform(float lo, float hi) {
+    state = state * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(state >> 8) / 16777216.0f;
+  }
+  int below(int n) { return static_cast<int>(uniform(0.0f, static_cast<float>(n))) % n; }
+};
+
+Quadrilateral<Vertex2f_Texture> quad(const std::string &texture, const Color &color, Point2f p0, Point2f t0,
+                                     Point2f p1, Point2f t1, Point2f p2, Point2f t2, Point2f p3, Point2f t3) {
+  Quadrilateral<Vertex2f_Texture> q(Vertex2f_Texture(p0, t0), Vertex2f_Texture(p1, t1),
+                                    Vertex2f_Texture(p2, t2), Vertex2f_Texture(p3, t3));
+  q.set_Material(Zeni::Material(texture, color));
+  return q;
+}
+
+void busyScene(Zeni::Video &v) {
+  const char *textures[] = {"Pattern", "Split", "White", "PatternTile", "Tile", "Ramp"};
+  const float quarter = std::numbers::pi_v<float> / 2;
+  Random random{12345u};
+  // A world view, so the view transform and the clipping at the viewport's
+  // edges both take part; many sprites cross those edges or lie beyond them.
+  v.set_2d({Point2f(-200.0f, -150.0f), Point2f(1400.0f, 1050.0f)}, {Point2i(0, 0), Point2i(800, 600)});
+  // Wrapping and clamped backdrops, scrolled and stretched past the window.
+  v.render(quad("PatternTile", Color(), Point2f(-300, -200), Point2f(-0.3f, 0.2f), Point2f(1500, -200),
+                Point2f(37.7f, 0.2f), Point2f(1500, 1100), Point2f(37.7f, 28.9f), Point2f(-300, 1100),
+                Point2f(-0.3f, 28.9f)));
+  v.render(quad("Ramp", Color(0.9f, 0.8f, 1.0f, 0.7f), Point2f(-250, 700), Point2f(-0.5f, 0.25f),
+                Point2f(1200, 700), Point2f(1.7f, 0.25f), Point2f(1200, 1000), Point2f(1.7f, 1.4f),
+                Point2f(-250, 1000), Point2f(-0.5f, 1.4f)));
+  // Not a parallelogram: drawn as two triangles.
+  v.render(quad("Pattern", Color(1, 1, 1, 0.8f), Point2f(100, 100), Point2f(0, 0), Point2f(500, 80),
+                Point2f(2.5f, 0), Point2f(700, 500), Point2f(2.5f, 3), Point2f(50, 400), Point2f(0, 3)));
+  // A crowd: rotated (also by exact quarter turns), scaled, mirrored, tinted
+  // sprites of interleaved textures, many overlapping, some far away.
+  for (int i = 0; i < 1500; ++i) {
+    const float x = random.uniform(-400.0f, 1600.0f), y = random.uniform(-300.0f, 1200.0f);
+    const float w = random.uniform(2.0f, i % 50 == 0 ? 500.0f : 60.0f), h = random.uniform(2.0f, 60.0f);
+    const int turn = random.below(4);
+    const float angle =
+        i % 3 == 0 ? 0.0f : (i % 3 == 1 ? quarter * static_cast<float>(turn) : random.uniform(-7, 7));
+    const float scale = i % 7 == 0 ? random.uniform(0.3f, 2.5f) : 1.0f;
+    Color tint(random.uniform(0.2f, 1.0f), random.uniform(0.2f, 1.0f), random.uniform(0.2f, 1.0f),
+               i % 4 == 0 ? 1.0f : random.uniform(0.0f, 1.0f));
+    if (i % 97 == 0) tint = Color(1.5f, -0.25f, 2.0f, 1.25f); // out of range: clamped
+    const Point2f ul(x, y), lr(x + w, y + h), centre(x + w / 2, y + h / 2);
+    v.render_image(textures[random.below(6)], ul, lr, angle, scale, i % 5 == 0 ? ul : centre, i % 2 == 1,
+                   tint);
+  }
+  // Sprites in a grid that just touch their neighbours, textures by turns
+  // (as an editor shows a level zoomed out), and on the viewport's very edges.
+  for (int row = 0; row < 12; ++row)
+    for (int col = 0; col < 30; ++col) {
+      const float x = 40.0f + col * 8.0f, y = 600.0f + row * 8.0f;
+      v.render_image(textures[(row + col) % 3], Point2f(x, y), Point2f(x + 8, y + 8), 0.0f, 1.0f, Point2f(),
+                     false, Color(1, 1, 1, (row % 2) ? 1.0f : 0.6f));
+    }
+  for (const float edge : {-200.0f, -202.0f, 1400.0f, 1402.0f})
+    v.render_image("Pattern", Point2f(edge - 10, 300), Point2f(edge + 10, 330), 0.0f, 1.0f, Point2f(), false,
+                   Color());
+  // Half a rectangle, another texture elsewhere, then the other half: the
+  // halves must not be joined into one picture copy.
+  const Point2f a(900, 100), b(948, 100), c(948, 132), d(900, 132);
+  v.render(quad("Pattern", Color(), a, Point2f(0, 0), b, Point2f(1, 0), c, Point2f(1, 1), c, Point2f(1, 1)));
+  v.render_image("White", Point2f(1100, 100), Point2f(1110, 110), 0.0f, 1.0f, Point2f(), false, Color());
+  v.render(quad("Pattern", Color(), a, Point2f(0, 0), c, Point2f(1, 1), d, Point2f(0, 1), d, Point2f(0, 1)));
+  // Untextured rectangles (each two triangles) among the sprites.
+  for (int i = 0; i < 40; ++i) {
+    const float x = random.uniform(-250.0f, 1400.0f), y = random.uniform(-200.0f, 1000.0f);
+    v.render_rectangle(
+        Point2f(x, y), Point2f(x + random.uniform(1, 90), y + random.uniform(1, 60)),
+        Color(random.uniform(0, 1), random.uniform(0, 1), random.uniform(0, 1), random.uniform(0, 1)));
+    v.render_image("Split", Point2f(x + 5, y + 5), Point2f(x + 25, y + 15), 0.3f, 1.0f, Point2f(x, y), false,
+                   Color());
+  }
+  // A smaller viewport: its clip rectangle cuts what crosses it.
+  v.set_2d({Point2f(0.0f, 0.0f), Point2f(100.0f, 100.0f)}, {Point2i(500, 50), Point2i(700, 250)});
+  for (int i = 0; i < 200; ++i) {
+    const float x = random.uniform(-30.0f, 120.0f), y = random.uniform(-30.0f, 120.0f);
+    v.render_image(textures[i % 6], Point2f(x, y), Point2f(x + 12, y + 9), random.uniform(-3, 3), 1.0f,
+                   Point2f(x, y), i % 3 == 0, Color(1, 0.7f, 0.9f, random.uniform(0.3f, 1.0f)));
+  }
+  // Text over everything, in window pixels.
+  v.set_2d();
+  const Zeni::Font &font = Zeni::get_Fonts()["gameInfo"];
+  for (int i = 0; i < 12; ++i) {
+    font.render_text("Points: " + std::to_string(i * 1234), Point2f(20.0f + i * 55.0f, 10.0f + i * 43.0f),
+                     Color(1, 1 - i / 12.0f, 0.5f, 0.9f), static_cast<Zeni::Justify>(i % 3));
+    v.render_image(textures[i % 3], Point2f(30.0f + i * 55.0f, 15.0f + i * 43.0f),
+                   Point2f(60.0f + i * 55.0f, 30.0f + i * 43.0f), 0.0f, 1.0f, Point2f(), false,
+                   Color(1, 1, 1, 0.5f));
+  }
+}
+
+} // namespace
+
+TEST_F(VideoFastPathTest, ABusySceneIsTheSamePixelForPixelWithAndWithoutTheFastPaths) {
+  const auto [calls_without, calls_with] = compare([this] { busyScene(video()); });
+  // The scene gives the merging of batches something to do.
+  EXPECT_LT(calls_with, calls_without);
+}
+
+TEST_F(VideoFastPathTest, ScenesOfOneKindEachMatch) {
+  Zeni::Video &v = video();
+  const struct {
+    const char *what;
+    std::function<void()> draw;
+  } scenes[] = {
+      {"sprites crossing every edge of the window",
+       [&] {
+         v.set_2d();
+         for (int i = 0; i < 400; ++i) {
+           const float t = static_cast<float>(i) / 400.0f * 2.0f * std::numbers::pi_v<float>;
+           const float x = 400.0f + 405.0f * std::cos(t), y = 300.0f + 305.0f * std::sin(t);
+           v.render_image(i % 2 ? "Pattern" : "Split", Point2f(x - 20, y - 15), Point2f(x + 20, y + 15), t,
+                          1.0f, Point2f(x, y), i % 3 == 0, Color(1, 1, 1, 0.9f));
+         }
+         v.render_image("Ramp", Point2f(100, 100), Point2f(700, 500), 0.1f, 1.0f, Point2f(400, 300), false,
+                        Color(1, 1, 1, 0.5f));
+       }},
+      {"a wrapping backdrop under tiles that alternate textures",
+       [&] {
+         v.set_2d({Point2f(0.5f, 0.25f), Point2f(400.5f, 300.25f)}, {Point2i(0, 0), Point2i(800, 600)});
+         v.render(quad("PatternTile", Color(0.5f, 1, 1, 1), Point2f(-10, -10), Point2f(0, 0),
+                       Point2f(410, -10), Point2f(52.5f, 0), Point2f(410, 310), Point2f(52.5f, 40),
+                       Point2f(-10, 310), Point2f(0, 40)));
+         for (int i = 0; i < 3000; ++i) {
+           const float x = static_cast<float>(i % 100) * 4.0f, y = static_cast<float>(i / 100) * 10.0f;
+           v.render_image(i % 2 ? "Pattern" : "White", Point2f(x, y), Point2f(x + 3.5f, y + 9.0f), 0.0f, 1.0f,
+                          Point2f(), i % 4 < 2, Color(1, 1, 1, i % 3 ? 1.0f : 0.5f));
+         }
+       }},
+  };
+  for (const auto &scene : scenes) {
+    SCOPED_TRACE(scene.what);
+    compare(scene.draw);
+  }
+}
+
+TEST_F(VideoFastPathTest, ABatchStillPendingWhenTheTextCacheIsRenewedIsDrawn) {
+  // The text cache holds 256 texts; the 257th renews it, destroying the
+  // textures of the earlier ones while the last of them may wait to be sent.
+  video().set_2d();
+  const Zeni::Font &font = Zeni::get_Fonts()["gameInfo"];
+  for (int i = 0; i < 255; ++i) font.render_text(std::to_string(i), Point2f(0, 0), Color());
+  video().end_frame();
+  video().begin_frame();
+  font.render_text("#########", Point2f(100, 100), Color());
+  font.render_text("fresh", Point2f(400, 400), Color()); // renews the cache
+  const std::vector<std::uint32_t> pixels = frame();
+  std::size_t lit = 0;
+  for (int y = 100; y < 120; ++y)
+    for (int x = 100; x < 200; ++x) lit += (pixels[y * 800 + x] & 0xFFFFFF) != 0;
+  EXPECT_GT(lit, 50u);
+}
