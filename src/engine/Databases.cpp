@@ -98,6 +98,32 @@ Config read_config(const std::string &path) {
 
 // ---------------------------------------------------------------- textures
 
+namespace {
+
+// True when every pixel of the picture is fully opaque. Answers false for
+// the formats it does not look into (palettes, colour keys, 16-bit pixels).
+bool every_pixel_opaque(SDL_Surface *surface) {
+  const SDL_PixelFormat *format = surface->format;
+  if (SDL_ISPIXELFORMAT_INDEXED(format->format) || SDL_HasColorKey(surface)) return false;
+  if (format->Amask == 0) return format->BytesPerPixel >= 3;
+  if (format->BytesPerPixel != 4) return false;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; opaque && y < surface->h; ++y) {
+    const auto *row = reinterpret_cast<const Uint32 *>(static_cast<const Uint8 *>(surface->pixels) +
+                                                       static_cast<std::ptrdiff_t>(y) * surface->pitch);
+    for (int x = 0; x < surface->w; ++x)
+      if ((row[x] & format->Amask) != format->Amask) {
+        opaque = false;
+        break;
+      }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return opaque;
+}
+
+} // namespace
+
 Texture_Database::Texture_Database(const std::string &path) {
   pugi::xml_document doc;
   const pugi::xml_node root = load_xml(doc, path, "textures");
@@ -113,6 +139,7 @@ Texture_Database::Texture_Database(const std::string &path) {
         throw Error("Cannot load texture \"" + name + "\" from \"" + entry.file + "\": " + IMG_GetError());
       entry.width = surface->w;
       entry.height = surface->h;
+      entry.opaque = every_pixel_opaque(surface);
       entry.texture = SDL_CreateTextureFromSurface(ctx.renderer, surface);
       SDL_FreeSurface(surface);
       if (!entry.texture)
@@ -148,13 +175,30 @@ std::vector<std::string> Texture_Database::names() const {
   return out;
 }
 
+namespace {
+
+// A cheap hash of a name: its length and first and last eight characters.
+std::size_t quick_hash(const std::string &name) {
+  const std::size_t n = name.size(), k = std::min<std::size_t>(n, 8);
+  std::uint64_t head = 0, tail = 0;
+  std::memcpy(&head, name.data(), k);
+  std::memcpy(&tail, name.data() + (n - k), k);
+  std::uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ ((tail + n) * 0xC2B2AE3D27D4EB4Full);
+  h ^= h >> 29;
+  return static_cast<std::size_t>(h);
+}
+
+} // namespace
+
 const Texture_Entry &Texture_Database::get(const std::string &name) const {
-  // Drawing asks for the same few names over and over, often one name for
-  // many draws in a row.
-  if (last_ && last_->first == name) return last_->second;
+  // Drawing asks for the same few names over and over: most are found in a
+  // small cache without hashing the whole name.
+  Recent &recent = recent_[quick_hash(name) % recent_.size()];
+  if (recent.entry && recent.name == name) return *recent.entry;
   auto it = entries_.find(name);
   if (it == entries_.end()) throw Error("Zeni Texture \"" + name + "\" not found in config/textures.xml");
-  last_ = &*it;
+  recent.name = name;
+  recent.entry = &it->second;
   return it->second;
 }
 

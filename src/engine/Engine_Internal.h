@@ -11,6 +11,7 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -76,6 +77,7 @@ struct Texture_Entry {
   SDL_Texture *texture = nullptr;
   int width = 0;
   int height = 0;
+  bool opaque = false; // every pixel fully opaque
 };
 
 class Texture_Database : public Textures {
@@ -90,7 +92,11 @@ public:
 
 private:
   std::unordered_map<std::string, Texture_Entry> entries_;
-  mutable const std::pair<const std::string, Texture_Entry> *last_ = nullptr; // the last name found
+  struct Recent {
+    std::string name;
+    const Texture_Entry *entry = nullptr;
+  };
+  mutable std::array<Recent, 64> recent_; // names found lately
 };
 
 // --- fonts ---
@@ -183,7 +189,9 @@ public:
     int x0, y0, x1, y1;
   };
   // Adds triangles (three vertices each) of one texture that lie within box.
-  void submit(SDL_Texture *texture, const Pixel_Box &box, const std::vector<SDL_Vertex> &triangles);
+  // opaque: every pixel drawn is fully opaque, so blending can be left off.
+  void submit(SDL_Texture *texture, bool opaque, const Pixel_Box &box,
+              const std::vector<SDL_Vertex> &triangles);
   // Sends every pending batch to SDL, in order.
   void flush();
   void begin_frame();
@@ -214,6 +222,7 @@ public:
 private:
   struct Batch {
     SDL_Texture *texture = nullptr;
+    bool opaque = false;
     std::vector<SDL_Vertex> vertices;
     Pixel_Box last{}; // the last primitive added
   };
@@ -221,20 +230,21 @@ private:
   // (fast paths off) or adds it to the pending batches.
   void close_run();
   void place_run();
-  void send(SDL_Texture *texture, const std::vector<SDL_Vertex> &vertices);
+  void send(SDL_Texture *texture, bool opaque, const std::vector<SDL_Vertex> &vertices);
   // Latest batch index + 1 that touches any cell of box (0: none).
   std::uint32_t latest_over(const Pixel_Box &box) const;
   void mark(const Pixel_Box &box, std::uint32_t value);
 
   // The run being collected.
   SDL_Texture *run_texture_ = nullptr;
+  bool run_opaque_ = false;
   std::vector<SDL_Vertex> run_;
   std::vector<Pixel_Box> run_boxes_;
   // Pending batches in drawing order (the first open_ are in use; the rest
   // keep their memory for the next frame) and the latest one per texture.
   std::vector<Batch> batches_;
   std::size_t open_ = 0;
-  std::unordered_map<SDL_Texture *, std::size_t> latest_;
+  std::unordered_map<std::uintptr_t, std::size_t> latest_; // by texture and opaque
   // Coarse cells of the window: the latest batch index + 1 drawn over each.
   static constexpr int cell = 8;
   int grid_w_ = 0, grid_h_ = 0;

@@ -228,11 +228,12 @@ SDL_FPoint Video_Impl::to_pixels(double x, double y) const {
 // not touch that batch's last primitive either: SDL's software renderer joins
 // two consecutive triangles of a call that form a rectangle into one copy,
 // and a run that started its own call had no such neighbour.
-void Video_Impl::submit(SDL_Texture *texture, const Pixel_Box &box,
+void Video_Impl::submit(SDL_Texture *texture, bool opaque, const Pixel_Box &box,
                         const std::vector<SDL_Vertex> &triangles) {
   if (triangles.empty()) return;
-  if (!run_.empty() && texture != run_texture_) close_run();
+  if (!run_.empty() && (texture != run_texture_ || opaque != run_opaque_)) close_run();
   run_texture_ = texture;
+  run_opaque_ = opaque;
   triangles_drawn += triangles.size() / 3;
   run_.insert(run_.end(), triangles.begin(), triangles.end());
   run_boxes_.push_back(box);
@@ -249,12 +250,14 @@ std::uint32_t Video_Impl::latest_over(const Pixel_Box &box) const {
   return latest;
 }
 
+// Cells only ever take a value at least as high as any they hold there: the
+// newest batch, or one that nothing later touches in those cells.
 void Video_Impl::mark(const Pixel_Box &box, std::uint32_t value) {
   const int cx0 = std::clamp(box.x0, 0, width - 1) / cell, cx1 = std::clamp(box.x1, 0, width - 1) / cell;
   const int cy0 = std::clamp(box.y0, 0, height - 1) / cell, cy1 = std::clamp(box.y1, 0, height - 1) / cell;
   for (int cy = cy0; cy <= cy1; ++cy) {
     std::uint32_t *row = grid_.data() + static_cast<std::size_t>(cy) * grid_w_;
-    for (int cx = cx0; cx <= cx1; ++cx) row[cx] = std::max(row[cx], value);
+    std::fill(row + cx0, row + cx1 + 1, value);
   }
   grid_used_ = true;
 }
@@ -263,7 +266,8 @@ void Video_Impl::place_run() {
   const auto touch = [](const Pixel_Box &a, const Pixel_Box &b) {
     return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
   };
-  const auto found = latest_.find(run_texture_);
+  const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(run_texture_) | (run_opaque_ ? 1u : 0u);
+  const auto found = latest_.find(key);
   if (found != latest_.end()) {
     const std::size_t k = found->second;
     Batch &batch = batches_[k];
@@ -279,9 +283,11 @@ void Video_Impl::place_run() {
   if (open_ == batches_.size()) batches_.emplace_back();
   Batch &batch = batches_[open_];
   batch.texture = run_texture_;
-  batch.vertices.assign(run_.begin(), run_.end());
+  batch.opaque = run_opaque_;
+  batch.vertices.swap(run_); // close_run() empties run_
+
   batch.last = run_boxes_.back();
-  latest_[run_texture_] = open_;
+  latest_[key] = open_;
   ++open_;
   for (const Pixel_Box &box : run_boxes_) mark(box, static_cast<std::uint32_t>(open_));
 }
@@ -291,14 +297,18 @@ void Video_Impl::close_run() {
   if (fast_paths)
     place_run();
   else
-    send(run_texture_, run_);
+    send(run_texture_, run_opaque_, run_);
   run_.clear();
   run_boxes_.clear();
 }
 
-void Video_Impl::send(SDL_Texture *texture, const std::vector<SDL_Vertex> &vertices) {
+void Video_Impl::send(SDL_Texture *texture, bool opaque, const std::vector<SDL_Vertex> &vertices) {
   if (vertices.empty()) return;
+  // Blending a fully opaque pixel gives that pixel: the same picture, filled
+  // faster without.
+  if (opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+  if (opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   ++geometry_calls;
   if (!bound_any_ || texture != last_bound_) ++texture_binds;
   bound_any_ = true;
@@ -308,7 +318,7 @@ void Video_Impl::send(SDL_Texture *texture, const std::vector<SDL_Vertex> &verti
 void Video_Impl::flush() {
   close_run();
   for (std::size_t i = 0; i < open_; ++i) {
-    send(batches_[i].texture, batches_[i].vertices);
+    send(batches_[i].texture, batches_[i].opaque, batches_[i].vertices);
     batches_[i].vertices.clear();
   }
   open_ = 0;
@@ -390,6 +400,7 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
     }
     if (emit.uniform) emit.color = to_sdl(colors[0]);
   }
+  const bool opaque = emit.uniform && emit.color.a == 255 && texture.opaque && texture.texture;
   double umin = poly[0].u, umax = umin, vmin = poly[0].v, vmax = vmin;
   double pxmin = poly[0].x, pxmax = pxmin, pymin = poly[0].y, pymax = pymin;
   for (const Clip_Vertex &p : poly) {
@@ -407,7 +418,7 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
                       static_cast<int>(std::ceil(pxmax)) + 1, static_cast<int>(std::ceil(pymax)) + 1};
   if (umin >= 0.0 && umax <= 1.0 && vmin >= 0.0 && vmax <= 1.0) {
     fan(poly, emit);
-    submit(texture.texture, box, out);
+    submit(texture.texture, opaque, box, out);
     return;
   }
   // Cut points along one texture axis: every integer for a wrapping texture,
@@ -442,7 +453,7 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
       p.v = pymax > pymin ? (p.y - pymin) / (pymax - pymin) : 0.5;
     }
     fan(poly, emit);
-    submit(texture.texture, box, out);
+    submit(texture.texture, opaque, box, out);
     return;
   }
   for (std::size_t j = 0; j + 1 < vs.size(); ++j) {
@@ -482,7 +493,7 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
       fan(cell, emit, texture.width, texture.height);
     }
   }
-  submit(texture.texture, box, out);
+  submit(texture.texture, opaque, box, out);
 }
 
 } // namespace detail

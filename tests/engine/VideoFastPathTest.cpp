@@ -49,11 +49,13 @@ void prepareAssets(velquor_test::TempWorkDir &d) {
   writePatternPng(d, "textures/Pattern.png", 24, 16);
   writePatternPng(d, "textures/PatternTile.png", 8, 8);
   velquor_test::writeRampPng(d, "textures/Ramp.png", 600, 400);
+  velquor_test::writeRampPng(d, "textures/RampTile.png", 13, 11);
   std::string xml = d.readFile("config/textures.xml");
   xml.replace(xml.find("</textures>"), 11,
               "<texture name=\"Pattern\" file=\"textures/Pattern.png\"/>"
               "<texture name=\"PatternTile\" file=\"textures/PatternTile.png\" wrap=\"true\"/>"
-              "<texture name=\"Ramp\" file=\"textures/Ramp.png\"/></textures>");
+              "<texture name=\"Ramp\" file=\"textures/Ramp.png\"/>"
+              "<texture name=\"RampTile\" file=\"textures/RampTile.png\" wrap=\"true\"/></textures>");
   d.writeFile("config/textures.xml", xml);
 }
 
@@ -233,6 +235,23 @@ TEST_F(VideoFastPathTest, ScenesOfOneKindEachMatch) {
            const float x = static_cast<float>(i % 100) * 4.0f, y = static_cast<float>(i / 100) * 10.0f;
            v.render_image(i % 2 ? "Pattern" : "White", Point2f(x, y), Point2f(x + 3.5f, y + 9.0f), 0.0f, 1.0f,
                           Point2f(), i % 4 < 2, Color(1, 1, 1, i % 3 ? 1.0f : 0.5f));
+         }
+       }},
+      {"opaque pictures stretched, shrunk, mirrored and turned, plain and tinted",
+       [&] {
+         v.set_2d();
+         v.render(quad("RampTile", Color(), Point2f(-3, -3), Point2f(0.1f, 0.2f), Point2f(803, -3),
+                       Point2f(31.3f, 0.2f), Point2f(803, 603), Point2f(31.3f, 27.9f), Point2f(-3, 603),
+                       Point2f(0.1f, 27.9f)));
+         Random random{99u};
+         for (int i = 0; i < 300; ++i) {
+           const float x = random.uniform(-50, 800), y = random.uniform(-50, 600);
+           const float w = random.uniform(1, i % 10 == 0 ? 700.0f : 150.0f), h = random.uniform(1, 150);
+           const float angle = i % 4 == 0 ? random.uniform(-4, 4) : std::numbers::pi_v<float> / 2 * (i % 4);
+           const Color tint = i % 3 == 0 ? Color(random.uniform(0, 1), random.uniform(0, 1), 1, 1) : Color();
+           v.render_image(i % 5 == 0 ? "Split" : "Ramp", Point2f(x, y), Point2f(x + w, y + h), angle, 1.0f,
+                          Point2f(x + w / 3, y + h / 2), i % 2 == 0,
+                          i % 7 == 0 ? Color(1, 1, 1, 0.99f) : tint);
          }
        }},
   };
