@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -414,6 +415,10 @@ std::vector<Scripted_Event> parse_input_script(std::istream &in, const std::stri
 }
 
 std::vector<Scripted_Event> read_input_script(const std::string &path) {
+  // A folder opens as a stream that simply reads nothing.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec))
+    throw Error("Cannot read input script \"" + path + "\": not a file");
   std::ifstream in(path);
   if (!in) throw Error("Cannot read input script \"" + path + "\"");
   return parse_input_script(in, path);
