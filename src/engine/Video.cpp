@@ -60,12 +60,16 @@ void clip_polygon(Polygon &poly, Polygon &scratch, double Clip_Vertex::*field, d
 // What clip_polygon leaves of a polygon wholly inside its limit: the same
 // polygon without repeated vertices. Doing it once is enough: the result has
 // none left.
-void drop_repeats(Polygon &poly) {
+std::size_t drop_repeats(Clip_Vertex *poly, std::size_t size) {
   std::size_t n = 0;
-  for (std::size_t i = 0; i < poly.size(); ++i)
+  for (std::size_t i = 0; i < size; ++i)
     if (n == 0 || !same_point(poly[n - 1], poly[i])) poly[n++] = poly[i];
-  poly.resize(n);
-  if (poly.size() > 1 && same_point(poly.front(), poly.back())) poly.pop_back();
+  if (n > 1 && same_point(poly[0], poly[n - 1])) --n;
+  return n;
+}
+
+void drop_repeats(Polygon &poly) {
+  poly.resize(drop_repeats(poly.data(), poly.size()));
 }
 
 float clamp01(double x) {
@@ -164,13 +168,13 @@ bool as_rectangle(Clip_Vertex (&poly)[4]) {
 // Triangles of a convex polygon. SDL's software renderer draws a pair that
 // forms a rectangle as a copy of a whole-texel source rectangle, which loses
 // a sliver thinner than a texel; such slivers get a centre vertex instead.
-void fan(const Polygon &polygon, const Emitter &e, int texture_width = 0, int texture_height = 0) {
+void fan(const Clip_Vertex *polygon, std::size_t n, const Emitter &e, int texture_width = 0,
+         int texture_height = 0) {
   Clip_Vertex quad[4];
-  const Clip_Vertex *poly = polygon.data();
-  const std::size_t n = polygon.size();
+  const Clip_Vertex *poly = polygon;
   bool rectangle = false;
   if (n == 4) {
-    std::copy(polygon.begin(), polygon.end(), quad);
+    std::copy(polygon, polygon + 4, quad);
     poly = quad;
     rectangle = e.software && as_rectangle(quad);
   }
@@ -194,6 +198,10 @@ void fan(const Polygon &polygon, const Emitter &e, int texture_width = 0, int te
   for (std::size_t i = 1; i + 1 < n; ++i) {
     triangle(poly[0], poly[i], poly[i + 1], e, e.software && !rectangle);
   }
+}
+
+void fan(const Polygon &polygon, const Emitter &e, int texture_width = 0, int texture_height = 0) {
+  fan(polygon.data(), polygon.size(), e, texture_width, texture_height);
 }
 
 } // namespace
@@ -358,6 +366,10 @@ void Video_Impl::draw_triangle(const Texture_Entry &texture, const Tri_Vertex (&
 
 void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *vertices, const Color *colors,
                               std::size_t count) {
+  // Every caller draws triangles or quadrilaterals; those stay on the stack
+  // while they need no clipping.
+  Clip_Vertex small[4];
+  const bool few = count <= 4;
   Polygon &poly = poly_;
   poly.clear();
   double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
@@ -366,8 +378,12 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(vertices[i].u) ||
         !std::isfinite(vertices[i].v))
       return;
-    poly.push_back(
-        Clip_Vertex{x, y, vertices[i].u, vertices[i].v, colors[i].r, colors[i].g, colors[i].b, colors[i].a});
+    const Clip_Vertex p{x,           y,           vertices[i].u, vertices[i].v,
+                        colors[i].r, colors[i].g, colors[i].b,   colors[i].a};
+    if (few)
+      small[i] = p;
+    else
+      poly.push_back(p);
     xmin = i == 0 ? x : std::min(xmin, x);
     xmax = i == 0 ? x : std::max(xmax, x);
     ymin = i == 0 ? y : std::min(ymin, y);
@@ -377,15 +393,7 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
   const double left = clip.x - 1.0, right = clip.x + clip.w + 1.0;
   const double top = clip.y - 1.0, bottom = clip.y + clip.h + 1.0;
   if (fast_paths && (xmax < left || xmin > right || ymax < top || ymin > bottom)) return; // clipped away
-  if (fast_paths && xmin >= left && xmax <= right && ymin >= top && ymax <= bottom) {
-    drop_repeats(poly); // all that clipping would do
-  } else {
-    clip_polygon(poly, clip_scratch_, &Clip_Vertex::x, left, true);
-    clip_polygon(poly, clip_scratch_, &Clip_Vertex::x, right, false);
-    clip_polygon(poly, clip_scratch_, &Clip_Vertex::y, top, true);
-    clip_polygon(poly, clip_scratch_, &Clip_Vertex::y, bottom, false);
-  }
-  if (poly.size() < 3) return;
+  const bool inside = fast_paths && xmin >= left && xmax <= right && ymin >= top && ymax <= bottom;
 
   std::vector<SDL_Vertex> &out = out_;
   out.clear();
@@ -401,6 +409,36 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
     if (emit.uniform) emit.color = to_sdl(colors[0]);
   }
   const bool opaque = emit.uniform && emit.color.a == 255 && texture.opaque && texture.texture;
+
+  if (inside && few) {
+    // Nothing to clip; without repeats the bounds stay as they are.
+    const std::size_t n = drop_repeats(small, count);
+    if (n < 3) return;
+    bool within = true; // texture coordinates all inside 0..1
+    for (std::size_t i = 0; i < n; ++i)
+      within = within && small[i].u >= 0.0 && small[i].u <= 1.0 && small[i].v >= 0.0 && small[i].v <= 1.0;
+    if (within) {
+      fan(small, n, emit);
+      submit(texture.texture, opaque,
+             Pixel_Box{static_cast<int>(std::floor(xmin)) - 1, static_cast<int>(std::floor(ymin)) - 1,
+                       static_cast<int>(std::ceil(xmax)) + 1, static_cast<int>(std::ceil(ymax)) + 1},
+             out);
+      return;
+    }
+    poly.assign(small, small + n);
+  } else {
+    if (few) poly.assign(small, small + count);
+    if (inside) {
+      drop_repeats(poly); // all that clipping would do
+    } else {
+      clip_polygon(poly, clip_scratch_, &Clip_Vertex::x, left, true);
+      clip_polygon(poly, clip_scratch_, &Clip_Vertex::x, right, false);
+      clip_polygon(poly, clip_scratch_, &Clip_Vertex::y, top, true);
+      clip_polygon(poly, clip_scratch_, &Clip_Vertex::y, bottom, false);
+    }
+    if (poly.size() < 3) return;
+  }
+
   double umin = poly[0].u, umax = umin, vmin = poly[0].v, vmax = vmin;
   double pxmin = poly[0].x, pxmax = pxmin, pymin = poly[0].y, pymax = pymin;
   for (const Clip_Vertex &p : poly) {
@@ -549,7 +587,9 @@ void Video::render_image(const std::string &texture, const Point2f &upper_left, 
     draws.push_back(
         Draw_Record{texture, upper_left, lower_right, angle, rotation_point, scale, flipped, color});
   const auto &entry = static_cast<detail::Texture_Database &>(get_Textures()).get(texture);
-  const double c = std::cos(static_cast<double>(angle)), s = std::sin(static_cast<double>(angle));
+  // Upright is the common case: cos 0 is 1 and sin ±0 is that same zero.
+  const double c = angle == 0.0f ? 1.0 : std::cos(static_cast<double>(angle));
+  const double s = angle == 0.0f ? static_cast<double>(angle) : std::sin(static_cast<double>(angle));
   const double cx = rotation_point.x, cy = rotation_point.y;
   // Scale about the rotation point, then turn counter-clockwise as seen with y down.
   const auto place = [&](double x, double y, double u, double v) {
