@@ -226,20 +226,22 @@ private:
     std::vector<SDL_Vertex> vertices;
     Pixel_Box last{}; // the last primitive added
   };
-  // Closes the run of consecutive same-texture primitives: sends it at once
-  // (fast paths off) or adds it to the pending batches.
-  void close_run();
-  void place_run();
+  // The vertices of the batch a primitive of this texture covering box
+  // joins (the primitive then adds at least one triangle).
+  std::vector<SDL_Vertex> &destination(SDL_Texture *texture, bool opaque, const Pixel_Box &box);
+  std::size_t new_batch(SDL_Texture *texture, bool opaque);
   void send(SDL_Texture *texture, bool opaque, const std::vector<SDL_Vertex> &vertices);
+  void drop_pending();
   // Latest batch index + 1 that touches any cell of box (0: none).
   std::uint32_t latest_over(const Pixel_Box &box) const;
   void mark(const Pixel_Box &box, std::uint32_t value);
 
-  // The run being collected.
-  SDL_Texture *run_texture_ = nullptr;
-  bool run_opaque_ = false;
-  std::vector<SDL_Vertex> run_;
-  std::vector<Pixel_Box> run_boxes_;
+  // The run: the latest primitives, all of one texture, in one batch from
+  // run_start_ on. run_before_ is that batch's last box before the run.
+  bool run_open_ = false;
+  std::uintptr_t run_key_ = 0;
+  std::size_t run_batch_ = 0, run_start_ = 0;
+  Pixel_Box run_before_{}, run_union_{};
   // Pending batches in drawing order (the first open_ are in use; the rest
   // keep their memory for the next frame) and the latest one per texture.
   std::vector<Batch> batches_;

@@ -231,20 +231,82 @@ SDL_FPoint Video_Impl::to_pixels(double x, double y) const {
 
 // Consecutive primitives of one texture form a run, which is one call as it
 // stands. With the fast paths, a run may instead join the latest batch of its
-// texture, which is drawn earlier: allowed only when nothing drawn by a later
-// batch touches the run's pixels, so moving it changes no pixel. The run must
-// not touch that batch's last primitive either: SDL's software renderer joins
-// two consecutive triangles of a call that form a rectangle into one copy,
-// and a run that started its own call had no such neighbour.
+// texture, which is drawn earlier: allowed only while nothing drawn by a later
+// batch touches the run's pixels, so moving it changes no pixel; a run that
+// comes to touch them moves on to a batch of its own at the end. A run must
+// not touch the last primitive of the batch it joins either: SDL's software
+// renderer joins two consecutive triangles of a call that form a rectangle
+// into one copy, and a run that started its own call had no such neighbour.
+std::vector<SDL_Vertex> &Video_Impl::destination(SDL_Texture *texture, bool opaque, const Pixel_Box &box) {
+  const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(texture) | (opaque ? 1u : 0u);
+  const auto unite = [](const Pixel_Box &a, const Pixel_Box &b) {
+    return Pixel_Box{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+  };
+  if (run_open_ && key == run_key_) {
+    if (fast_paths && run_batch_ + 1 < open_ && latest_over(box) > run_batch_ + 1) {
+      const std::size_t m = new_batch(texture, opaque);
+      Batch &from = batches_[run_batch_], &to = batches_[m];
+      to.vertices.assign(from.vertices.begin() + static_cast<std::ptrdiff_t>(run_start_),
+                         from.vertices.end());
+      from.vertices.resize(run_start_);
+      from.last = run_before_;
+      mark(run_union_, static_cast<std::uint32_t>(m + 1));
+      latest_[key] = m;
+      run_batch_ = m;
+      run_start_ = 0;
+    }
+    Batch &batch = batches_[run_batch_];
+    batch.last = box;
+    run_union_ = unite(run_union_, box);
+    if (fast_paths) mark(box, static_cast<std::uint32_t>(run_batch_ + 1));
+    return batch.vertices;
+  }
+  if (!fast_paths) flush(); // one call per run, in order
+  run_open_ = true;
+  run_key_ = key;
+  run_union_ = box;
+  if (fast_paths) {
+    const auto touch = [](const Pixel_Box &a, const Pixel_Box &b) {
+      return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+    };
+    const auto found = latest_.find(key);
+    if (found != latest_.end()) {
+      const std::size_t k = found->second;
+      Batch &batch = batches_[k];
+      if (!touch(batch.last, box) && latest_over(box) <= k + 1) {
+        run_batch_ = k;
+        run_start_ = batch.vertices.size();
+        run_before_ = batch.last;
+        batch.last = box;
+        mark(box, static_cast<std::uint32_t>(k + 1));
+        return batch.vertices;
+      }
+    }
+  }
+  run_batch_ = new_batch(texture, opaque);
+  run_start_ = 0;
+  latest_[key] = run_batch_;
+  Batch &batch = batches_[run_batch_];
+  batch.last = box;
+  if (fast_paths) mark(box, static_cast<std::uint32_t>(run_batch_ + 1));
+  return batch.vertices;
+}
+
+std::size_t Video_Impl::new_batch(SDL_Texture *texture, bool opaque) {
+  if (open_ == batches_.size()) batches_.emplace_back();
+  Batch &batch = batches_[open_];
+  batch.texture = texture;
+  batch.opaque = opaque;
+  batch.vertices.clear();
+  return open_++;
+}
+
 void Video_Impl::submit(SDL_Texture *texture, bool opaque, const Pixel_Box &box,
                         const std::vector<SDL_Vertex> &triangles) {
   if (triangles.empty()) return;
-  if (!run_.empty() && (texture != run_texture_ || opaque != run_opaque_)) close_run();
-  run_texture_ = texture;
-  run_opaque_ = opaque;
+  std::vector<SDL_Vertex> &to = destination(texture, opaque, box);
+  to.insert(to.end(), triangles.begin(), triangles.end());
   triangles_drawn += triangles.size() / 3;
-  run_.insert(run_.end(), triangles.begin(), triangles.end());
-  run_boxes_.push_back(box);
 }
 
 std::uint32_t Video_Impl::latest_over(const Pixel_Box &box) const {
@@ -270,46 +332,6 @@ void Video_Impl::mark(const Pixel_Box &box, std::uint32_t value) {
   grid_used_ = true;
 }
 
-void Video_Impl::place_run() {
-  const auto touch = [](const Pixel_Box &a, const Pixel_Box &b) {
-    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
-  };
-  const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(run_texture_) | (run_opaque_ ? 1u : 0u);
-  const auto found = latest_.find(key);
-  if (found != latest_.end()) {
-    const std::size_t k = found->second;
-    Batch &batch = batches_[k];
-    bool free = !touch(batch.last, run_boxes_.front());
-    for (std::size_t i = 0; free && i < run_boxes_.size(); ++i) free = latest_over(run_boxes_[i]) <= k + 1;
-    if (free) {
-      batch.vertices.insert(batch.vertices.end(), run_.begin(), run_.end());
-      batch.last = run_boxes_.back();
-      for (const Pixel_Box &box : run_boxes_) mark(box, static_cast<std::uint32_t>(k + 1));
-      return;
-    }
-  }
-  if (open_ == batches_.size()) batches_.emplace_back();
-  Batch &batch = batches_[open_];
-  batch.texture = run_texture_;
-  batch.opaque = run_opaque_;
-  batch.vertices.swap(run_); // close_run() empties run_
-
-  batch.last = run_boxes_.back();
-  latest_[key] = open_;
-  ++open_;
-  for (const Pixel_Box &box : run_boxes_) mark(box, static_cast<std::uint32_t>(open_));
-}
-
-void Video_Impl::close_run() {
-  if (run_.empty()) return;
-  if (fast_paths)
-    place_run();
-  else
-    send(run_texture_, run_opaque_, run_);
-  run_.clear();
-  run_boxes_.clear();
-}
-
 void Video_Impl::send(SDL_Texture *texture, bool opaque, const std::vector<SDL_Vertex> &vertices) {
   if (vertices.empty()) return;
   // Blending a fully opaque pixel gives that pixel: the same picture, filled
@@ -324,12 +346,14 @@ void Video_Impl::send(SDL_Texture *texture, bool opaque, const std::vector<SDL_V
 }
 
 void Video_Impl::flush() {
-  close_run();
-  for (std::size_t i = 0; i < open_; ++i) {
-    send(batches_[i].texture, batches_[i].opaque, batches_[i].vertices);
-    batches_[i].vertices.clear();
-  }
+  for (std::size_t i = 0; i < open_; ++i) send(batches_[i].texture, batches_[i].opaque, batches_[i].vertices);
+  drop_pending();
+}
+
+void Video_Impl::drop_pending() {
+  for (std::size_t i = 0; i < open_; ++i) batches_[i].vertices.clear();
   open_ = 0;
+  run_open_ = false;
   latest_.clear();
   if (grid_used_) std::fill(grid_.begin(), grid_.end(), 0u);
   grid_used_ = false;
@@ -338,13 +362,7 @@ void Video_Impl::flush() {
 void Video_Impl::begin_frame() {
   // Whatever is pending was drawn outside a frame: dropped, as the clear
   // below would cover it anyway.
-  run_.clear();
-  run_boxes_.clear();
-  for (std::size_t i = 0; i < open_; ++i) batches_[i].vertices.clear();
-  open_ = 0;
-  latest_.clear();
-  if (grid_used_) std::fill(grid_.begin(), grid_.end(), 0u);
-  grid_used_ = false;
+  drop_pending();
   bound_any_ = false;
   set_2d();
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -418,11 +436,12 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
     for (std::size_t i = 0; i < n; ++i)
       within = within && small[i].u >= 0.0 && small[i].u <= 1.0 && small[i].v >= 0.0 && small[i].v <= 1.0;
     if (within) {
-      fan(small, n, emit);
-      submit(texture.texture, opaque,
-             Pixel_Box{static_cast<int>(std::floor(xmin)) - 1, static_cast<int>(std::floor(ymin)) - 1,
-                       static_cast<int>(std::ceil(xmax)) + 1, static_cast<int>(std::ceil(ymax)) + 1},
-             out);
+      const Pixel_Box box{static_cast<int>(std::floor(xmin)) - 1, static_cast<int>(std::floor(ymin)) - 1,
+                          static_cast<int>(std::ceil(xmax)) + 1, static_cast<int>(std::ceil(ymax)) + 1};
+      std::vector<SDL_Vertex> &to = destination(texture.texture, opaque, box);
+      const std::size_t before = to.size();
+      fan(small, n, Emitter{to, software, emit.uniform, emit.color});
+      triangles_drawn += (to.size() - before) / 3;
       return;
     }
     poly.assign(small, small + n);
