@@ -255,6 +255,8 @@ private:
   const void *last_bound_ = nullptr;
   bool bound_any_ = false;
 
+  Color last_color_{1.0f, 1.0f, 1.0f, 1.0f};
+  SDL_Color last_sdl_color_{255, 255, 255, 255};
   // Scratch space kept between draws (no allocation per primitive).
   std::vector<Clip_Vertex> poly_, clip_scratch_, row_, cell_;
   std::vector<SDL_Vertex> out_;

@@ -424,7 +424,15 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
           !std::isfinite(c.r) || !std::isfinite(c.g) || !std::isfinite(c.b) || !std::isfinite(c.a))
         emit.uniform = false;
     }
-    if (emit.uniform) emit.color = to_sdl(colors[0]);
+    if (emit.uniform) {
+      // Most draws repeat the colour of the one before.
+      const Color &c = colors[0];
+      if (!(c.r == last_color_.r && c.g == last_color_.g && c.b == last_color_.b && c.a == last_color_.a)) {
+        last_color_ = c;
+        last_sdl_color_ = to_sdl(c);
+      }
+      emit.color = last_sdl_color_;
+    }
   }
   const bool opaque = emit.uniform && emit.color.a == 255 && texture.opaque && texture.texture;
 

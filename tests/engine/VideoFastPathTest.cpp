@@ -136,7 +136,7 @@ void busyScene(Zeni::Video &v) {
                 Point2f(1200, 700), Point2f(1.7f, 0.25f), Point2f(1200, 1000), Point2f(1.7f, 1.4f),
                 Point2f(-250, 1000), Point2f(-0.5f, 1.4f)));
   // Not a parallelogram: drawn as two triangles.
-  v.render(quad("Pattern", Color(1, 1, 1, 0.8f), Point2f(100, 100), Point2f(0, 0), Point2f(500, 80),
+  v.render(quad("Pattern", Color(0.8f, 1, 1, 1), Point2f(100, 100), Point2f(0, 0), Point2f(500, 80),
                 Point2f(2.5f, 0), Point2f(700, 500), Point2f(2.5f, 3), Point2f(50, 400), Point2f(0, 3)));
   // A crowd: rotated (also by exact quarter turns), scaled, mirrored, tinted
   // sprites of interleaved textures, many overlapping, some far away.
@@ -147,8 +147,8 @@ void busyScene(Zeni::Video &v) {
     const float angle =
         i % 3 == 0 ? 0.0f : (i % 3 == 1 ? quarter * static_cast<float>(turn) : random.uniform(-7, 7));
     const float scale = i % 7 == 0 ? random.uniform(0.3f, 2.5f) : 1.0f;
-    Color tint(random.uniform(0.2f, 1.0f), random.uniform(0.2f, 1.0f), random.uniform(0.2f, 1.0f),
-               i % 4 == 0 ? 1.0f : random.uniform(0.0f, 1.0f));
+    const float alpha = i % 4 == 0 ? 1.0f : random.uniform(0.0f, 1.0f);
+    Color tint(alpha, random.uniform(0.2f, 1.0f), random.uniform(0.2f, 1.0f), random.uniform(0.2f, 1.0f));
     if (i % 97 == 0) tint = Color(1.5f, -0.25f, 2.0f, 1.25f); // out of range: clamped
     const Point2f ul(x, y), lr(x + w, y + h), centre(x + w / 2, y + h / 2);
     v.render_image(textures[random.below(6)], ul, lr, angle, scale, i % 5 == 0 ? ul : centre, i % 2 == 1,
@@ -160,7 +160,7 @@ void busyScene(Zeni::Video &v) {
     for (int col = 0; col < 30; ++col) {
       const float x = 40.0f + col * 8.0f, y = 600.0f + row * 8.0f;
       v.render_image(textures[(row + col) % 3], Point2f(x, y), Point2f(x + 8, y + 8), 0.0f, 1.0f, Point2f(),
-                     false, Color(1, 1, 1, (row % 2) ? 1.0f : 0.6f));
+                     false, Color((row % 2) ? 1.0f : 0.6f, 1, 1, 1));
     }
   for (const float edge : {-200.0f, -202.0f, 1400.0f, 1402.0f})
     v.render_image("Pattern", Point2f(edge - 10, 300), Point2f(edge + 10, 330), 0.0f, 1.0f, Point2f(), false,
@@ -185,17 +185,17 @@ void busyScene(Zeni::Video &v) {
   for (int i = 0; i < 200; ++i) {
     const float x = random.uniform(-30.0f, 120.0f), y = random.uniform(-30.0f, 120.0f);
     v.render_image(textures[i % 6], Point2f(x, y), Point2f(x + 12, y + 9), random.uniform(-3, 3), 1.0f,
-                   Point2f(x, y), i % 3 == 0, Color(1, 0.7f, 0.9f, random.uniform(0.3f, 1.0f)));
+                   Point2f(x, y), i % 3 == 0, Color(random.uniform(0.3f, 1.0f), 1, 0.7f, 0.9f));
   }
   // Text over everything, in window pixels.
   v.set_2d();
   const Zeni::Font &font = Zeni::get_Fonts()["gameInfo"];
   for (int i = 0; i < 12; ++i) {
     font.render_text("Points: " + std::to_string(i * 1234), Point2f(20.0f + i * 55.0f, 10.0f + i * 43.0f),
-                     Color(1, 1 - i / 12.0f, 0.5f, 0.9f), static_cast<Zeni::Justify>(i % 3));
+                     Color(0.9f, 1, 1 - i / 12.0f, 0.5f), static_cast<Zeni::Justify>(i % 3));
     v.render_image(textures[i % 3], Point2f(30.0f + i * 55.0f, 15.0f + i * 43.0f),
                    Point2f(60.0f + i * 55.0f, 30.0f + i * 43.0f), 0.0f, 1.0f, Point2f(), false,
-                   Color(1, 1, 1, 0.5f));
+                   Color(0.5f, 1, 1, 1));
   }
 }
 
@@ -220,10 +220,10 @@ TEST_F(VideoFastPathTest, ScenesOfOneKindEachMatch) {
            const float t = static_cast<float>(i) / 400.0f * 2.0f * std::numbers::pi_v<float>;
            const float x = 400.0f + 405.0f * std::cos(t), y = 300.0f + 305.0f * std::sin(t);
            v.render_image(i % 2 ? "Pattern" : "Split", Point2f(x - 20, y - 15), Point2f(x + 20, y + 15), t,
-                          1.0f, Point2f(x, y), i % 3 == 0, Color(1, 1, 1, 0.9f));
+                          1.0f, Point2f(x, y), i % 3 == 0, Color(0.9f, 1, 1, 1));
          }
          v.render_image("Ramp", Point2f(100, 100), Point2f(700, 500), 0.1f, 1.0f, Point2f(400, 300), false,
-                        Color(1, 1, 1, 0.5f));
+                        Color(0.5f, 1, 1, 1));
        }},
       {"a wrapping backdrop under tiles that alternate textures",
        [&] {
@@ -234,7 +234,7 @@ TEST_F(VideoFastPathTest, ScenesOfOneKindEachMatch) {
          for (int i = 0; i < 3000; ++i) {
            const float x = static_cast<float>(i % 100) * 4.0f, y = static_cast<float>(i / 100) * 10.0f;
            v.render_image(i % 2 ? "Pattern" : "White", Point2f(x, y), Point2f(x + 3.5f, y + 9.0f), 0.0f, 1.0f,
-                          Point2f(), i % 4 < 2, Color(1, 1, 1, i % 3 ? 1.0f : 0.5f));
+                          Point2f(), i % 4 < 2, Color(i % 3 ? 1.0f : 0.5f, 1, 1, 1));
          }
        }},
       {"opaque pictures stretched, shrunk, mirrored and turned, plain and tinted",
@@ -248,10 +248,10 @@ TEST_F(VideoFastPathTest, ScenesOfOneKindEachMatch) {
            const float x = random.uniform(-50, 800), y = random.uniform(-50, 600);
            const float w = random.uniform(1, i % 10 == 0 ? 700.0f : 150.0f), h = random.uniform(1, 150);
            const float angle = i % 4 == 0 ? random.uniform(-4, 4) : std::numbers::pi_v<float> / 2 * (i % 4);
-           const Color tint = i % 3 == 0 ? Color(random.uniform(0, 1), random.uniform(0, 1), 1, 1) : Color();
+           const Color tint = i % 3 == 0 ? Color(1, random.uniform(0, 1), random.uniform(0, 1), 1) : Color();
            v.render_image(i % 5 == 0 ? "Split" : "Ramp", Point2f(x, y), Point2f(x + w, y + h), angle, 1.0f,
                           Point2f(x + w / 3, y + h / 2), i % 2 == 0,
-                          i % 7 == 0 ? Color(1, 1, 1, 0.99f) : tint);
+                          i % 7 == 0 ? Color(0.99f, 1, 1, 1) : tint);
          }
        }},
   };
