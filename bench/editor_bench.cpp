@@ -162,13 +162,15 @@ void BM_EditorFrame(benchmark::State &state) {
     editor->viewLowerRight = Vector2(9000.0f, 4700.0f);
   }
   state.SetLabel(state.range(0) == 1 ? "whole level in view" : "800 x 600 view");
-  double fill = 0, calls = 0;
+  double fill = 0, calls = 0, binds = 0;
   std::map<const void *, double> fillByTexture;
   for (auto _ : state) {
     renderCounters().reset();
+    const std::size_t bindsBefore = Zeni::get_Video().texture_binds;
     const auto start = Clock::now();
     session().engine->step();
     state.SetIterationTime(seconds(Clock::now() - start));
+    binds += static_cast<double>(Zeni::get_Video().texture_binds - bindsBefore);
     fill += static_cast<double>(renderCounters().fillNanoseconds) * 1e-9;
     calls += static_cast<double>(renderCounters().geometryCalls);
     for (const auto &[texture, ns] : renderCounters().fillByTexture)
@@ -178,6 +180,7 @@ void BM_EditorFrame(benchmark::State &state) {
   if (n > 0) {
     state.counters["fill_us"] = fill / n * 1e6;
     state.counters["geometry_calls"] = calls / n;
+    state.counters["texture_binds"] = binds / n;
     // The three textures that take most of the fill.
     std::vector<std::pair<double, std::string>> top;
     for (const auto &[texture, ns] : fillByTexture) top.emplace_back(ns / n * 1e-3, textureName(texture));

@@ -269,9 +269,9 @@ void BM_TinySprites(benchmark::State &state) {
 BENCHMARK(BM_TinySprites)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The near background band as the play state draws it (the screen's lower
-// part: 800 x 600 pixels of the 1100-high band), with the texture blended as
-// loaded and with blending off. The picture is the same wherever the texture
-// is opaque; the counter same_pixels says whether it was.
+// part: 800 x 600 pixels of the 1100-high band), blended (the engine's fast
+// paths off) and with blending off (the engine leaves it off for an opaque
+// picture under an opaque tint). same_pixels says whether the pictures match.
 void BM_Backdrop_BlendMode(benchmark::State &state) {
   prepare();
   const bool blended = state.range(0) == 0;
@@ -299,8 +299,8 @@ void BM_Backdrop_BlendMode(benchmark::State &state) {
       Zeni::Vertex2f_Texture(Zeni::Point2f(800, 600), Zeni::Point2f(0.5f, 1)),
       Zeni::Vertex2f_Texture(Zeni::Point2f(800, -500), Zeni::Point2f(0.5f, 0.01f)));
   band.set_Material(Zeni::Material("Background1", Zeni::Color()));
-  const auto frame = [&](SDL_BlendMode mode) {
-    SDL_SetTextureBlendMode(entry.texture, mode);
+  const auto frame = [&](bool blend) {
+    video().fast_paths = !blend;
     video().begin_frame();
     Zeni::get_Video().render(band);
     video().end_frame();
@@ -313,14 +313,13 @@ void BM_Backdrop_BlendMode(benchmark::State &state) {
     SDL_RenderSetClipRect(renderer(), &video().clip);
     return out;
   };
-  frame(SDL_BLENDMODE_BLEND);
+  frame(true);
   const std::vector<Uint32> withBlend = pixels();
-  frame(SDL_BLENDMODE_NONE);
+  frame(false);
   const bool same = pixels() == withBlend;
   Timing t;
-  for (auto _ : state)
-    state.SetIterationTime(timed(t, [&] { frame(blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE); }));
-  SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+  for (auto _ : state) state.SetIterationTime(timed(t, [&] { frame(blended); }));
+  video().fast_paths = true;
   report(state, t);
   state.counters["texture_opaque"] = opaque ? 1 : 0;
   state.counters["same_pixels"] = same ? 1 : 0;
