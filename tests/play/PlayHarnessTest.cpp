@@ -32,6 +32,20 @@ GameRun runGame(const TempWorkDir &dir, const std::string &script, int frames) {
 
 const char *const opening = "push Gamestate_One\npop Gamestate_One\npush TitleState\n";
 
+// Each boss-less level is won at once: the next one is built under its
+// "LevelComplete" picture, and the last one ends in "YouWin".
+const char *const throughTheThreeLevels = "push PlayState 1 0\n"
+                                          "pop PlayState 1 0\n"
+                                          "push PlayState 2 0\n"
+                                          "push GameOver LevelComplete\n"
+                                          "pop GameOver LevelComplete\n"
+                                          "pop PlayState 2 0\n"
+                                          "push PlayState 3 0\n"
+                                          "push GameOver LevelComplete\n"
+                                          "pop GameOver LevelComplete\n"
+                                          "pop PlayState 3 0\n"
+                                          "push GameOver YouWin\n";
+
 TEST(PlayHarness, ThreeLevelsWithoutABossGoThroughLevelCompleteTwiceToYouWinAndBackToTheTitle) {
   TempWorkDir dir;
   for (int n = 1; n <= 3; ++n)
@@ -44,19 +58,9 @@ TEST(PlayHarness, ThreeLevelsWithoutABossGoThroughLevelCompleteTwiceToYouWinAndB
                                                        "30 key-down Return\n31 key-up Return\n",
                               40);
   EXPECT_EQ(run.exitCode, 0) << dir.readFile("errors.txt");
-  EXPECT_EQ(run.trace, std::string(opening) + "push PlayState 1 0\n"
-                                              "pop PlayState 1 0\n"
-                                              "push PlayState 2 0\n"
-                                              "push GameOver LevelComplete\n"
-                                              "pop GameOver LevelComplete\n"
-                                              "pop PlayState 2 0\n"
-                                              "push PlayState 3 0\n"
-                                              "push GameOver LevelComplete\n"
-                                              "pop GameOver LevelComplete\n"
-                                              "pop PlayState 3 0\n"
-                                              "push GameOver YouWin\n"
-                                              "pop GameOver YouWin\n"
-                                              "quit\n");
+  EXPECT_EQ(run.trace, std::string(opening) + throughTheThreeLevels +
+                           "pop GameOver YouWin\n"
+                           "quit\n");
 }
 
 TEST(PlayHarness, EscapeDuringPlayReturnsToTheTitleMenuWhichStartsAgainAtLevelOne) {
@@ -75,18 +79,7 @@ TEST(PlayHarness, MissingLevelFilesStillGiveLevelsThatPlay) {
   TempWorkDir dir; // no level files at all
   const GameRun run = runGame(dir, std::string(clickPlay) + "10 key-down Return\n20 key-down Return\n", 30);
   EXPECT_EQ(run.exitCode, 0) << dir.readFile("errors.txt");
-  EXPECT_EQ(run.trace, std::string(opening) + "push PlayState 1 0\n"
-                                              "pop PlayState 1 0\n"
-                                              "push PlayState 2 0\n"
-                                              "push GameOver LevelComplete\n"
-                                              "pop GameOver LevelComplete\n"
-                                              "pop PlayState 2 0\n"
-                                              "push PlayState 3 0\n"
-                                              "push GameOver LevelComplete\n"
-                                              "pop GameOver LevelComplete\n"
-                                              "pop PlayState 3 0\n"
-                                              "push GameOver YouWin\n"
-                                              "quit\n");
+  EXPECT_EQ(run.trace, std::string(opening) + throughTheThreeLevels + "quit\n");
 }
 
 TEST(PlayHarness, AnOutlandishLevelFilePlaysWithoutFailing) {
