@@ -44,8 +44,8 @@ def _horns(cx, cy):
     return s
 
 
-def _boss_head(cx, cy, angry=True):
-    s = _horns(cx, cy)
+def _boss_head(cx, cy, angry=True, horns=True):
+    s = _horns(cx, cy) if horns else ""
     s += (f'<path d="M{cx - 13},{cy + 8} L{cx - 14},{cy - 8} Q{cx - 12},{cy - 18} {cx},{cy - 18} '
          f'Q{cx + 14},{cy - 18} {cx + 15},{cy - 6} L{cx + 17},{cy + 2} L{cx + 14},{cy + 6} L{cx + 13},{cy + 14} '
          f'Q{cx},{cy + 19} {cx - 13},{cy + 8} Z" fill="{BOSS_SKIN}" stroke="{OUT}" stroke-width="1.4"/>')
@@ -129,34 +129,55 @@ def boss_jump():
 
 
 def boss_attack():
-    """Charging pose (150 x 150): leaning far forward, the spiked shoulder
-    leading high at the front, head down behind it, legs driving."""
+    """Charging pose (150 x 150): the standing body tipped forward about the
+    hips, the spiked near shoulder leading, legs in a long driving stride, and
+    the head thrust out ahead at the front top corner, horns swept back, so
+    the skull top is where a rider sits."""
+    lean, hx, hy = 34, 66, 100
+    c, n = math.cos(math.radians(lean)), math.sin(math.radians(lean))
+
+    def P(x, y):  # a point of the standing torso, tipped forward
+        return hx + (x - 51) * c - (y - 120) * n, hy + (x - 51) * n + (y - 120) * c
+
+    tip = f'translate({hx},{hy}) rotate({lean}) translate(-51,-120)'
     s = ""
     # speed lines behind
-    for y, l in ((46, 26), (66, 34), (88, 20)):
+    for y, l in ((40, 24), (60, 32), (82, 20)):
         s += f'<path d="M6,{y} L{6 + l},{y}" stroke="#ffffff" stroke-width="2.5" stroke-linecap="round" opacity="0.7"/>'
-    # back leg pushing off, far arm swung back
-    s += limb([(58, 92), (38, 114), (16, 140)], ARMOUR_D, 16, ow=2)
+    # far arm pumping back behind the body
+    fs = P(38, 56)
+    s += limb([fs, (fs[0] - 22, fs[1] + 22), (fs[0] - 44, fs[1] + 14)], BOSS_SKIN_D, 13, ow=2)
+    s += _boss_fist(fs[0] - 45, fs[1] + 14, 8)
+    # back leg pushing off
+    bh = P(45, 118)
+    s += limb([bh, (40, 118), (16, 140)], ARMOUR_D, 16, ow=2)
     s += _boss_foot(16, 142)
-    s += limb([(62, 58), (44, 72), (30, 88)], BOSS_SKIN_D, 13, ow=2)
-    s += _boss_fist(30, 88, 8)
-    # torso, leaning forward
-    s += (f'<path d="M38,70 Q56,30 100,26 Q128,34 120,70 Q110,96 86,104 L56,104 Q36,94 38,70 Z" '
-          f'fill="{ARMOUR}" stroke="{OUT}" stroke-width="1.6"/>')
-    s += f'<path d="M54,64 Q70,40 100,38 L104,58 L64,80 Z" fill="{ARMOUR_L}" stroke="{OUT}" stroke-width="1"/>'
-    s += f'<circle cx="88" cy="70" r="4" fill="{GLOW}" stroke="{OUT}" stroke-width="0.8"/>'
-    s += f'<circle cx="88" cy="70" r="8" fill="{GLOW}" opacity="0.2"/>'
+    s += f'<g transform="{tip}">{_spiked_pad(36, 54, 0.9)}{_boss_torso(0)}</g>'
     # front leg driving forward
-    s += limb([(70, 98), (96, 110), (108, 140)], "#3a1c25", 16, ow=2)
+    fh = P(56, 118)
+    s += limb([fh, (98, 112), (108, 140)], "#3a1c25", 16, ow=2)
+    s += limb([fh, (98, 112)], "#3a1c25", 16, outline=None)
     s += _boss_foot(110, 142)
-    s += f'<circle cx="96" cy="110" r="7" fill="{ARMOUR_L}" stroke="{OUT}" stroke-width="1"/>'
-    # head lowered in front of the chest, horns forward
-    s += f'<g transform="rotate(35,122,66)">{_boss_head(122, 66)}</g>'
-    # near arm tucked, fist forward
-    s += limb([(96, 48), (116, 80), (138, 92)], BOSS_SKIN, 14, ow=2)
-    s += _boss_fist(139, 92, 10)
-    # the leading shoulder, high at the front
-    s += _spiked_pad(104, 34, 1.35)
+    s += f'<circle cx="98" cy="112" r="7" fill="{ARMOUR_L}" stroke="{OUT}" stroke-width="1"/>'
+    # thick neck carrying the head out ahead of the chest
+    hcx, hcy = 131, 25
+    nk = P(50, 44)
+    s += limb([nk, (hcx - 6, hcy + 8)], BOSS_SKIN_D, 17, ow=2)
+    # horns swept back along the skull, then the head itself
+    horns = ""
+    for dx, dy in ((-6, 3), (0, 0)):
+        x, y = hcx + dx, hcy + dy
+        horns += (f'<path d="M{x - 2},{y - 17} Q{x - 16},{y - 21} {x - 31},{y - 17} '
+                  f'Q{x - 18},{y - 12} {x - 11},{y - 7} Z" fill="#e8dcc0" stroke="{OUT}" stroke-width="1.1"/>')
+    s += f'<g transform="rotate(5,{hcx},{hcy})">{horns}{_boss_head(hcx, hcy, horns=False)}</g>'
+    # near arm tucked under the shoulder, fist forward
+    ns = P(62, 60)
+    s += limb([ns, (ns[0] + 4, ns[1] + 28), (ns[0] + 22, ns[1] + 34)], BOSS_SKIN, 14, ow=2)
+    s += f'<path d="M{ns[0] - 3},{ns[1] + 26} L{ns[0] + 11},{ns[1] + 30}" stroke="#2a2a2a" stroke-width="4"/>'
+    s += _boss_fist(ns[0] + 23, ns[1] + 34, 10)
+    # the leading spiked shoulder, turned into the charge
+    sp = P(63, 58)
+    s += f'<g transform="rotate(64,{sp[0]:.2f},{sp[1]:.2f})">{_spiked_pad(round(sp[0], 2), round(sp[1], 2), 1.3)}</g>'
     return s
 
 
