@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "engine/Engine_Internal.h"
 #include "engine/Gamestate.h"
 
 #include <cstdlib>
@@ -129,6 +130,16 @@ inline std::string stressLevel(int characters, int platforms) {
   out << "Boss " << width - 60.0f << " 450\n";
   out << "End";
   return out.str();
+}
+
+// The name of an SDL texture of the texture database ("(none)" for
+// untextured geometry, "(text)" for everything else, which is text).
+inline std::string textureName(const void *texture) {
+  if (!texture) return "(none)";
+  auto &textures = static_cast<Zeni::detail::Texture_Database &>(Zeni::get_Textures());
+  for (const std::string &name : textures.names())
+    if (textures.get(name).texture == texture) return name;
+  return "(text)";
 }
 
 // The game binary beside this benchmark in the build directory.

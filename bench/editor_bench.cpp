@@ -27,6 +27,7 @@ namespace {
 
 using velquor_bench::renderCounters;
 using velquor_bench::session;
+using velquor_bench::textureName;
 using Clock = std::chrono::steady_clock;
 
 constexpr int objectCount = 5000;
@@ -81,16 +82,6 @@ Zeni::Mouse_Button_Event button(bool pressed, int which, int x, int y) {
   e.x = x;
   e.y = y;
   return e;
-}
-
-// The name of an SDL texture of the texture database ("(none)" for
-// untextured geometry, "(text)" otherwise).
-std::string textureName(const void *texture) {
-  if (!texture) return "(none)";
-  auto &textures = static_cast<Zeni::detail::Texture_Database &>(Zeni::get_Textures());
-  for (const std::string &name : textures.names())
-    if (textures.get(name).texture == texture) return name;
-  return "(text)";
 }
 
 double seconds(Clock::duration d) {

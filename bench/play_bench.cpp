@@ -27,6 +27,7 @@ namespace {
 
 using velquor_bench::renderCounters;
 using velquor_bench::session;
+using velquor_bench::textureName;
 using Clock = std::chrono::steady_clock;
 
 constexpr float frameTime = 0.016f;    // the engine's virtual clock step
@@ -198,16 +199,6 @@ BENCHMARK(BM_LogicStep_Stress)
 // One render step, as the engine runs it (clear, the state's render, the last
 // batch sent), after a logic step of play. "fill" is the time inside SDL's
 // geometry and clear calls; "prepare" the rest.
-// The name of an SDL texture of the texture database ("(none)" for
-// untextured geometry, "(text)" for everything else, which is text).
-std::string textureName(const void *texture) {
-  if (!texture) return "(none)";
-  auto &textures = static_cast<Zeni::detail::Texture_Database &>(Zeni::get_Textures());
-  for (const std::string &name : textures.names())
-    if (textures.get(name).texture == texture) return name;
-  return "(text)";
-}
-
 void renderStep(benchmark::State &state, int level, int warmFrames, bool scripted, bool byTexture = false) {
   if (!prepareLevel(level, state)) return;
   auto &video = static_cast<Zeni::detail::Video_Impl &>(Zeni::get_Video());
