@@ -447,8 +447,18 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
       const Pixel_Box box{static_cast<int>(std::floor(xmin)) - 1, static_cast<int>(std::floor(ymin)) - 1,
                           static_cast<int>(std::ceil(xmax)) + 1, static_cast<int>(std::ceil(ymax)) + 1};
       std::vector<SDL_Vertex> &to = destination(texture.texture, opaque, box);
+      const Emitter into{to, software, emit.uniform, emit.color};
+      if (n == 4 && software && as_rectangle(small)) {
+        // The common upright sprite: what fan gives for it, with each corner
+        // converted once.
+        const SDL_Vertex v[4] = {to_vertex(small[0], into), to_vertex(small[1], into),
+                                 to_vertex(small[2], into), to_vertex(small[3], into)};
+        to.insert(to.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+        triangles_drawn += 2;
+        return;
+      }
       const std::size_t before = to.size();
-      fan(small, n, Emitter{to, software, emit.uniform, emit.color});
+      fan(small, n, into);
       triangles_drawn += (to.size() - before) / 3;
       return;
     }
