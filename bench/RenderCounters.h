@@ -25,6 +25,9 @@ struct RenderCounters {
   std::set<const void *> distinctTextures;
   std::map<const void *, std::int64_t> fillByTexture;          // nanoseconds
   const void *lastTexture = reinterpret_cast<const void *>(1); // none yet
+  // Off: calls pass straight through, so a frame of thousands of calls is
+  // timed without the cost of counting them.
+  bool enabled = true;
 
   void reset() { *this = RenderCounters(); }
 };
@@ -41,6 +44,7 @@ extern "C" int SDL_RenderGeometry(SDL_Renderer *renderer, SDL_Texture *texture, 
   using Real = int (*)(SDL_Renderer *, SDL_Texture *, const SDL_Vertex *, int, const int *, int);
   static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "SDL_RenderGeometry"));
   velquor_bench::RenderCounters &c = velquor_bench::renderCounters();
+  if (!c.enabled) return real(renderer, texture, vertices, num_vertices, indices, num_indices);
   ++c.geometryCalls;
   if (texture != c.lastTexture) {
     ++c.textureBinds;
@@ -60,6 +64,7 @@ extern "C" int SDL_RenderGeometry(SDL_Renderer *renderer, SDL_Texture *texture, 
 extern "C" int SDL_RenderClear(SDL_Renderer *renderer) {
   using Real = int (*)(SDL_Renderer *);
   static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "SDL_RenderClear"));
+  if (!velquor_bench::renderCounters().enabled) return real(renderer);
   const auto start = std::chrono::steady_clock::now();
   const int result = real(renderer);
   velquor_bench::renderCounters().fillNanoseconds +=

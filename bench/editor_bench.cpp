@@ -153,22 +153,31 @@ void BM_EditorFrame(benchmark::State &state) {
     editor->viewLowerRight = Vector2(9000.0f, 4700.0f);
   }
   state.SetLabel(state.range(0) == 1 ? "whole level in view" : "800 x 600 view");
-  double fill = 0, calls = 0, binds = 0;
-  std::map<const void *, double> fillByTexture;
+  // Frames are timed with the counters off: counting thousands of calls a
+  // frame would add to the time. Then some counted frames of the same
+  // unchanging view give the fill and the calls.
+  renderCounters().reset();
+  renderCounters().enabled = false;
   for (auto _ : state) {
-    renderCounters().reset();
-    const std::size_t bindsBefore = Zeni::get_Video().texture_binds;
     const auto start = Clock::now();
     session().engine->step();
     state.SetIterationTime(seconds(Clock::now() - start));
+  }
+  constexpr int counted = 10;
+  double fill = 0, calls = 0, binds = 0;
+  std::map<const void *, double> fillByTexture;
+  for (int i = 0; i < counted && state.iterations() > 0; ++i) {
+    renderCounters().reset();
+    const std::size_t bindsBefore = Zeni::get_Video().texture_binds;
+    session().engine->step();
     binds += static_cast<double>(Zeni::get_Video().texture_binds - bindsBefore);
     fill += static_cast<double>(renderCounters().fillNanoseconds) * 1e-9;
     calls += static_cast<double>(renderCounters().geometryCalls);
     for (const auto &[texture, ns] : renderCounters().fillByTexture)
       fillByTexture[texture] += static_cast<double>(ns);
   }
-  const double n = static_cast<double>(state.iterations());
-  if (n > 0) {
+  const double n = counted;
+  if (state.iterations() > 0) {
     state.counters["fill_us"] = fill / n * 1e6;
     state.counters["geometry_calls"] = calls / n;
     state.counters["texture_binds"] = binds / n;

@@ -453,7 +453,7 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
         // converted once.
         const SDL_Vertex v[4] = {to_vertex(small[0], into), to_vertex(small[1], into),
                                  to_vertex(small[2], into), to_vertex(small[3], into)};
-        to.insert(to.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+        for (const int k : {0, 1, 2, 0, 2, 3}) to.push_back(v[k]);
         triangles_drawn += 2;
         return;
       }
