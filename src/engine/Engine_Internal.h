@@ -255,8 +255,13 @@ private:
   const void *last_bound_ = nullptr;
   bool bound_any_ = false;
 
-  Color last_color_{1.0f, 1.0f, 1.0f, 1.0f};
-  SDL_Color last_sdl_color_{255, 255, 255, 255};
+  // Colours converted lately: the layers of a sprite take turns in a few.
+  struct Recent_Color {
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    SDL_Color sdl{255, 255, 255, 255};
+  };
+  Recent_Color recent_colors_[4];
+  std::size_t next_recent_color_ = 0;
   // Scratch space kept between draws (no allocation per primitive).
   std::vector<Clip_Vertex> poly_, clip_scratch_, row_, cell_;
   std::vector<SDL_Vertex> out_;

@@ -276,8 +276,9 @@ const std::vector<std::pair<int, std::string>> &named_keys() {
         {Key::Break, "Break"},
         {Key::Menu, "Menu"},
     };
-    for (int i = 0; i < 10; ++i) t.emplace_back(Key::KP0 + i, "KP" + std::to_string(i));
-    for (int i = 0; i < 15; ++i) t.emplace_back(Key::F1 + i, "F" + std::to_string(i + 1));
+    // Appended rather than "KP" + ...: g++ 12 warns wrongly about the latter.
+    for (int i = 0; i < 10; ++i) t.emplace_back(Key::KP0 + i, std::string("KP").append(std::to_string(i)));
+    for (int i = 0; i < 15; ++i) t.emplace_back(Key::F1 + i, std::string("F").append(std::to_string(i + 1)));
     return t;
   }();
   return table;
@@ -431,7 +432,7 @@ std::string format_scripted_event(long frame, const Event &event) {
   case Event_Type::Key_Up:
     out += event.type == Event_Type::Key_Down ? "key-down " : "key-up ";
     out += key_name(event.key.sym);
-    if (event.key.mod) out += " " + mod_text(event.key.mod);
+    if (event.key.mod) out.append(" ").append(mod_text(event.key.mod));
     break;
   case Event_Type::Mouse_Motion:
     out += "mouse-move " + std::to_string(event.motion.x) + " " + std::to_string(event.motion.y);

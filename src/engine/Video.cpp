@@ -425,13 +425,23 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
         emit.uniform = false;
     }
     if (emit.uniform) {
-      // Most draws repeat the colour of the one before.
+      // Most draws repeat one of the last few colours.
       const Color &c = colors[0];
-      if (!(c.r == last_color_.r && c.g == last_color_.g && c.b == last_color_.b && c.a == last_color_.a)) {
-        last_color_ = c;
-        last_sdl_color_ = to_sdl(c);
+      const auto same = [&c](const Color &o) { return c.r == o.r && c.g == o.g && c.b == o.b && c.a == o.a; };
+      const Recent_Color *found = nullptr;
+      for (const Recent_Color &recent : recent_colors_)
+        if (same(recent.color)) {
+          found = &recent;
+          break;
+        }
+      if (!found) {
+        Recent_Color &slot = recent_colors_[next_recent_color_];
+        next_recent_color_ = (next_recent_color_ + 1) % std::size(recent_colors_);
+        slot.color = c;
+        slot.sdl = to_sdl(c);
+        found = &slot;
       }
-      emit.color = last_sdl_color_;
+      emit.color = found->sdl;
     }
   }
   const bool opaque = emit.uniform && emit.color.a == 255 && texture.opaque && texture.texture;
