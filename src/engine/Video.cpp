@@ -136,7 +136,7 @@ void triangle(const Clip_Vertex &a, const Clip_Vertex &b, const Clip_Vertex &c, 
 // An axis-aligned rectangle with axis-aligned texture coordinates, put in the
 // order top-left, top-right, bottom-right, bottom-left: SDL's software
 // renderer then copies the pair of triangles as one exact rectangle.
-bool as_rectangle(Clip_Vertex (&poly)[4]) {
+bool as_rectangle(Clip_Vertex *poly) {
   // Clipping leaves last-bit differences between opposite cuts.
   const auto same = [](double a, double b, double tolerance) { return std::abs(a - b) <= tolerance; };
   bool horizontal[4];
@@ -168,16 +168,9 @@ bool as_rectangle(Clip_Vertex (&poly)[4]) {
 // Triangles of a convex polygon. SDL's software renderer draws a pair that
 // forms a rectangle as a copy of a whole-texel source rectangle, which loses
 // a sliver thinner than a texel; such slivers get a centre vertex instead.
-void fan(const Clip_Vertex *polygon, std::size_t n, const Emitter &e, int texture_width = 0,
-         int texture_height = 0) {
-  Clip_Vertex quad[4];
-  const Clip_Vertex *poly = polygon;
-  bool rectangle = false;
-  if (n == 4) {
-    std::copy(polygon, polygon + 4, quad);
-    poly = quad;
-    rectangle = e.software && as_rectangle(quad);
-  }
+// A quadrilateral is put in rectangle order in place: callers pass scratch.
+void fan(Clip_Vertex *poly, std::size_t n, const Emitter &e, int texture_width = 0, int texture_height = 0) {
+  const bool rectangle = n == 4 && e.software && as_rectangle(poly);
   if (n == 4 && (texture_width > 0 || texture_height > 0)) {
     double umin = poly[0].u, umax = umin, vmin = poly[0].v, vmax = vmin;
     Clip_Vertex centre{0, 0, 0, 0, 0, 0, 0, 0};
@@ -195,12 +188,18 @@ void fan(const Clip_Vertex *polygon, std::size_t n, const Emitter &e, int textur
       return;
     }
   }
-  for (std::size_t i = 1; i + 1 < n; ++i) {
-    triangle(poly[0], poly[i], poly[i + 1], e, e.software && !rectangle);
+  if (rectangle) {
+    // The common upright sprite: its two triangles share two corners, each
+    // converted once.
+    const SDL_Vertex v[4] = {to_vertex(poly[0], e), to_vertex(poly[1], e), to_vertex(poly[2], e),
+                             to_vertex(poly[3], e)};
+    for (const int k : {0, 1, 2, 0, 2, 3}) e.out.push_back(v[k]);
+    return;
   }
+  for (std::size_t i = 1; i + 1 < n; ++i) triangle(poly[0], poly[i], poly[i + 1], e, e.software);
 }
 
-void fan(const Polygon &polygon, const Emitter &e, int texture_width = 0, int texture_height = 0) {
+void fan(Polygon &polygon, const Emitter &e, int texture_width = 0, int texture_height = 0) {
   fan(polygon.data(), polygon.size(), e, texture_width, texture_height);
 }
 
@@ -457,18 +456,8 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
       const Pixel_Box box{static_cast<int>(std::floor(xmin)) - 1, static_cast<int>(std::floor(ymin)) - 1,
                           static_cast<int>(std::ceil(xmax)) + 1, static_cast<int>(std::ceil(ymax)) + 1};
       std::vector<SDL_Vertex> &to = destination(texture.texture, opaque, box);
-      const Emitter into{to, software, emit.uniform, emit.color};
-      if (n == 4 && software && as_rectangle(small)) {
-        // The common upright sprite: what fan gives for it, with each corner
-        // converted once.
-        const SDL_Vertex v[4] = {to_vertex(small[0], into), to_vertex(small[1], into),
-                                 to_vertex(small[2], into), to_vertex(small[3], into)};
-        for (const int k : {0, 1, 2, 0, 2, 3}) to.push_back(v[k]);
-        triangles_drawn += 2;
-        return;
-      }
       const std::size_t before = to.size();
-      fan(small, n, into);
+      fan(small, n, Emitter{to, software, emit.uniform, emit.color});
       triangles_drawn += (to.size() - before) / 3;
       return;
     }
