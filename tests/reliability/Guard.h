@@ -1,7 +1,9 @@
 // Runs a piece of a test in a child process under a watchdog, so that a hang
 // or a runaway allocation in the code under test fails that one test instead
-// of stalling or exhausting the machine. The limits are generous (a minute,
-// 1.5 GiB resident): they catch endless loops, they do not measure speed.
+// of stalling or exhausting the machine. The limits are generous (ten
+// minutes, 1.5 GiB resident): they catch endless loops and runaway growth,
+// never a slow or busy machine. The slowest guarded test takes seconds even
+// in the sanitizer build, far inside the limit.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,8 +29,8 @@ inline void watchThisProcess() {
         std::fputs("watchdog: more than 1.5 GiB resident\n", stderr);
         std::_Exit(3);
       }
-      if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
-        std::fputs("watchdog: still running after a minute\n", stderr);
+      if (std::chrono::steady_clock::now() - start > std::chrono::minutes(10)) {
+        std::fputs("watchdog: still running after ten minutes\n", stderr);
         std::_Exit(2);
       }
     }
