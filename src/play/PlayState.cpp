@@ -436,10 +436,14 @@ void PlayState::resolveProjectiles(float dt) {
     for (const auto &target : characters) {
       Player &c = *target;
       if (c.body->health <= 0) continue;
+      const int healthBefore = c.body->health;
       if (!c.hitBy(p)) continue;
       if (p.kind != 1) spawnStrike(p, c.humanBody, c.body->velocity);
       const bool killed = c.body->health <= 0;
-      switch (c.kind) {
+      // A character still recovering from a hit takes no damage: the shot is
+      // used up but earns (or costs) nothing.
+      const bool harmed = c.body->health < healthBefore;
+      switch (harmed ? c.kind : -1) {
       case Player::CivilianKind:
         if (byPlayer) score += killed ? -200 : -(p.damage / 2);
         break;

@@ -388,17 +388,28 @@ TEST_F(PlayStateTest, EveryStrikeOnACharacterScoresByItsKindTheShooterAndTheOutc
   }
 }
 
-TEST_F(PlayStateTest, AShotOnAnAgentStillRecoveringIsUsedUpAndScoresWithoutHarm) {
-  auto ps = load(quietLevel);
-  ps->characters.push_back(std::make_unique<Enemy>(Vector2(700.0f, 200.0f)));
-  Player &agent = *ps->characters.back();
-  agent.hurtTimer = 2.5f;
-  ps->projectiles.push_back(
-      std::make_unique<Projectile>(agent.body->position, false, 0, ps->player->ref(), 0));
-  ps->resolveProjectiles(0.016f);
-  EXPECT_EQ(agent.body->health, agent.body->maxHealth);
-  EXPECT_EQ(ps->score, 4);
-  EXPECT_TRUE(ps->projectiles.empty());
+TEST_F(PlayStateTest, AShotOnACharacterStillRecoveringIsUsedUpAndScoresNothing) {
+  // Holding fire on a recovering character must neither earn nor cost points.
+  for (int kind : {Player::CivilianKind, Player::EnemyKind, Player::BossKind}) {
+    auto ps = load(quietLevel, 1, 1000);
+    const Vector2 spot(700.0f, 200.0f);
+    if (kind == Player::CivilianKind) ps->characters.push_back(std::make_unique<Civilian>(spot));
+    if (kind == Player::EnemyKind) ps->characters.push_back(std::make_unique<Enemy>(spot));
+    if (kind == Player::BossKind) ps->characters.push_back(std::make_unique<Boss>(spot));
+    Player &target = *ps->characters.back();
+    target.hurtTimer = 2.5f;
+    ps->projectiles.push_back(std::make_unique<Projectile>(spot, false, 0, ps->player->ref(), 0));
+    ps->resolveProjectiles(0.016f);
+    EXPECT_EQ(target.body->health, target.body->maxHealth) << kind;
+    EXPECT_EQ(ps->score, 1000) << kind;
+    EXPECT_TRUE(ps->projectiles.empty()) << kind;
+    // Once recovered, the same shot scores as usual.
+    target.hurtTimer = 3.0f;
+    ps->projectiles.push_back(std::make_unique<Projectile>(spot, false, 0, ps->player->ref(), 0));
+    ps->resolveProjectiles(0.016f);
+    EXPECT_LT(target.body->health, target.body->maxHealth) << kind;
+    EXPECT_NE(ps->score, 1000) << kind;
+  }
 }
 
 TEST_F(PlayStateTest, HitsOnThePlayerNeverChangeTheScoreAndOnlyAHostBleeds) {
