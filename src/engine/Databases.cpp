@@ -30,23 +30,25 @@ pugi::xml_node load_xml(pugi::xml_document &doc, const std::string &path, const 
   // Read it ourselves: pugixml sizes its buffer from the file, which for a
   // folder in the file's place is nonsense.
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) throw Error("Cannot open \"" + path + "\"");
-  if (!std::filesystem::is_regular_file(path, ec)) throw Error("Cannot read \"" + path + "\": not a file");
+  if (!std::filesystem::exists(path, ec)) throw Error("Cannot open " + Zeni::quoted(path));
+  if (!std::filesystem::is_regular_file(path, ec))
+    throw Error("Cannot read " + Zeni::quoted(path) + ": not a file");
   std::ifstream in(path, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) throw Error("Cannot read \"" + path + "\"");
+  if (!in && !in.eof()) throw Error("Cannot read " + Zeni::quoted(path));
   const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
-  if (!result) throw Error("Cannot read \"" + path + "\": " + result.description());
+  if (!result) throw Error("Cannot read " + Zeni::quoted(path) + ": " + result.description());
   pugi::xml_node root = doc.child(root_name);
-  if (!root) throw Error("Cannot read \"" + path + "\": no <" + std::string(root_name) + "> element");
+  if (!root)
+    throw Error("Cannot read " + Zeni::quoted(path) + ": no <" + std::string(root_name) + "> element");
   return root;
 }
 
 std::string required(const pugi::xml_node &node, const char *attribute, const std::string &path) {
   const pugi::xml_attribute a = node.attribute(attribute);
   if (!a || !*a.value()) {
-    throw Error("Cannot read \"" + path + "\": <" + node.name() + "> without " + attribute + " at offset " +
-                std::to_string(node.offset_debug()));
+    throw Error("Cannot read " + Zeni::quoted(path) + ": <" + node.name() + "> without " + attribute +
+                " at offset " + std::to_string(node.offset_debug()));
   }
   return a.value();
 }
@@ -57,7 +59,8 @@ bool parse_bool(const pugi::xml_node &node, const char *attribute, bool fallback
   const std::string v = a.value();
   if (v == "true" || v == "1" || v == "yes") return true;
   if (v == "false" || v == "0" || v == "no") return false;
-  throw Error("Cannot read \"" + path + "\": " + attribute + "=\"" + v + "\" is not true or false");
+  throw Error("Cannot read " + Zeni::quoted(path) + ": " + attribute + "=" + Zeni::quoted(v) +
+              " is not true or false");
 }
 
 int parse_positive_int(const pugi::xml_node &node, const char *attribute, int fallback,
@@ -68,7 +71,8 @@ int parse_positive_int(const pugi::xml_node &node, const char *attribute, int fa
   char *end = nullptr;
   const long n = std::strtol(v.c_str(), &end, 10);
   if (v.empty() || *end != '\0' || n <= 0 || n > 16384)
-    throw Error("Cannot read \"" + path + "\": " + attribute + "=\"" + v + "\" is not a positive size");
+    throw Error("Cannot read " + Zeni::quoted(path) + ": " + attribute + "=" + Zeni::quoted(v) +
+                " is not a positive size");
   return static_cast<int>(n);
 }
 
@@ -136,14 +140,16 @@ Texture_Database::Texture_Database(const std::string &path) {
       entry.wrap = parse_bool(node, "wrap", false, path);
       SDL_Surface *surface = IMG_Load(entry.file.c_str());
       if (!surface)
-        throw Error("Cannot load texture \"" + name + "\" from \"" + entry.file + "\": " + IMG_GetError());
+        throw Error("Cannot load texture " + Zeni::quoted(name) + " from " + Zeni::quoted(entry.file) + ": " +
+                    IMG_GetError());
       entry.width = surface->w;
       entry.height = surface->h;
       entry.opaque = every_pixel_opaque(surface);
       entry.texture = SDL_CreateTextureFromSurface(ctx.renderer, surface);
       SDL_FreeSurface(surface);
       if (!entry.texture)
-        throw Error("Cannot create texture \"" + name + "\" from \"" + entry.file + "\": " + SDL_GetError());
+        throw Error("Cannot create texture " + Zeni::quoted(name) + " from " + Zeni::quoted(entry.file) +
+                    ": " + SDL_GetError());
       SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
       auto old = entries_.find(name);
       if (old != entries_.end()) SDL_DestroyTexture(old->second.texture);
@@ -196,7 +202,8 @@ const Texture_Entry &Texture_Database::get(const std::string &name) const {
   Recent &recent = recent_[quick_hash(name) % recent_.size()];
   if (recent.entry && recent.name == name) return *recent.entry;
   auto it = entries_.find(name);
-  if (it == entries_.end()) throw Error("Zeni Texture \"" + name + "\" not found in config/textures.xml");
+  if (it == entries_.end())
+    throw Error("Zeni Texture " + Zeni::quoted(name) + " not found in config/textures.xml");
   recent.name = name;
   recent.entry = &it->second;
   return it->second;
@@ -206,7 +213,9 @@ const Texture_Entry &Texture_Database::get(const std::string &name) const {
 
 Font_Impl::Font_Impl(std::string name, const std::string &file, int size) : name_(std::move(name)) {
   font_ = TTF_OpenFont(file.c_str(), size);
-  if (!font_) throw Error("Cannot load font \"" + name_ + "\" from \"" + file + "\": " + TTF_GetError());
+  if (!font_)
+    throw Error("Cannot load font " + Zeni::quoted(name_) + " from " + Zeni::quoted(file) + ": " +
+                TTF_GetError());
 }
 
 Font_Impl::~Font_Impl() {
@@ -277,7 +286,8 @@ Font_Database::Font_Database(const std::string &path) {
     const std::string name = required(node, "name", path);
     const std::string file = required(node, "file", path);
     const int size = parse_positive_int(node, "size", 0, path);
-    if (size == 0) throw Error("Cannot read \"" + path + "\": font \"" + name + "\" without size");
+    if (size == 0)
+      throw Error("Cannot read " + Zeni::quoted(path) + ": font " + Zeni::quoted(name) + " without size");
     fonts_[name] = std::make_unique<Font_Impl>(name, file, size);
   }
 }
@@ -286,7 +296,7 @@ Font_Database::~Font_Database() = default;
 
 const Font &Font_Database::operator[](const std::string &name) const {
   auto it = fonts_.find(name);
-  if (it == fonts_.end()) throw Error("Zeni Font \"" + name + "\" not found in config/fonts.xml");
+  if (it == fonts_.end()) throw Error("Zeni Font " + Zeni::quoted(name) + " not found in config/fonts.xml");
   return *it->second;
 }
 bool Font_Database::contains(const std::string &name) const {
@@ -306,7 +316,7 @@ std::uint32_t le32(const unsigned char *p) {
 
 double ogg_length(const std::vector<unsigned char> &data, const std::string &path) {
   const auto bad = [&]() {
-    return Error("Cannot read sound file \"" + path + "\": not a valid Ogg Vorbis file");
+    return Error("Cannot read sound file " + Zeni::quoted(path) + ": not a valid Ogg Vorbis file");
   };
   // Identification header: in the first page, "\x01vorbis", version, channels, rate.
   static const unsigned char id[] = {0x01, 'v', 'o', 'r', 'b', 'i', 's'};
@@ -333,11 +343,11 @@ double ogg_length(const std::vector<unsigned char> &data, const std::string &pat
 
 double sound_file_length(const std::string &path) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) throw Error("Cannot open sound file \"" + path + "\"");
+  if (!std::filesystem::exists(path, ec)) throw Error("Cannot open sound file " + Zeni::quoted(path));
   if (!std::filesystem::is_regular_file(path, ec))
-    throw Error("Cannot read sound file \"" + path + "\": not a file");
+    throw Error("Cannot read sound file " + Zeni::quoted(path) + ": not a file");
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error("Cannot open sound file \"" + path + "\"");
+  if (!in) throw Error("Cannot open sound file " + Zeni::quoted(path));
   std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (data.size() >= 4 && std::memcmp(data.data(), "OggS", 4) == 0) return ogg_length(data, path);
   SDL_AudioSpec spec;
@@ -345,10 +355,11 @@ double sound_file_length(const std::string &path) {
   Uint32 length = 0;
   SDL_RWops *rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
   if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length))
-    throw Error("Cannot read sound file \"" + path + "\": " + SDL_GetError());
+    throw Error("Cannot read sound file " + Zeni::quoted(path) + ": " + SDL_GetError());
   SDL_FreeWAV(buffer);
   const double frame_bytes = (SDL_AUDIO_BITSIZE(spec.format) / 8.0) * spec.channels;
-  if (spec.freq <= 0 || frame_bytes <= 0) throw Error("Cannot read sound file \"" + path + "\": bad format");
+  if (spec.freq <= 0 || frame_bytes <= 0)
+    throw Error("Cannot read sound file " + Zeni::quoted(path) + ": bad format");
   return length / frame_bytes / spec.freq;
 }
 
@@ -364,12 +375,13 @@ Sound_Database::Sound_Database(const std::string &path) {
       try {
         entry.length = sound_file_length(entry.file);
       } catch (const Error &e) {
-        throw Error("Cannot load sound \"" + name + "\": " + e.what());
+        throw Error("Cannot load sound " + Zeni::quoted(name) + ": " + e.what());
       }
       if (audio) {
         entry.chunk = Mix_LoadWAV(entry.file.c_str());
         if (!entry.chunk)
-          throw Error("Cannot load sound \"" + name + "\" from \"" + entry.file + "\": " + Mix_GetError());
+          throw Error("Cannot load sound " + Zeni::quoted(name) + " from " + Zeni::quoted(entry.file) + ": " +
+                      Mix_GetError());
       }
       auto old = entries_.find(name);
       if (old != entries_.end() && old->second.chunk) Mix_FreeChunk(old->second.chunk);
@@ -399,7 +411,8 @@ std::vector<std::string> Sound_Database::names() const {
 
 const Sound_Entry &Sound_Database::get(const std::string &name) const {
   auto it = entries_.find(name);
-  if (it == entries_.end()) throw Error("Zeni Sound \"" + name + "\" not found in config/sounds.xml");
+  if (it == entries_.end())
+    throw Error("Zeni Sound " + Zeni::quoted(name) + " not found in config/sounds.xml");
   return it->second;
 }
 
@@ -438,15 +451,16 @@ Color_Database::Color_Database(const std::string &path) {
     const std::string argb = required(node, "argb", path);
     Color color;
     if (!parse_argb(argb, color))
-      throw Error("Cannot read \"" + path + "\": colour \"" + name + "\" has argb=\"" + argb +
-                  "\", expected 8 hex digits AARRGGBB");
+      throw Error("Cannot read " + Zeni::quoted(path) + ": colour " + Zeni::quoted(name) + " has argb=\"" +
+                  argb + "\", expected 8 hex digits AARRGGBB");
     colors_[name] = color;
   }
 }
 
 const Color &Color_Database::operator[](const std::string &name) const {
   auto it = colors_.find(name);
-  if (it == colors_.end()) throw Error("Zeni Color \"" + name + "\" not found in config/colors.xml");
+  if (it == colors_.end())
+    throw Error("Zeni Color " + Zeni::quoted(name) + " not found in config/colors.xml");
   return it->second;
 }
 bool Color_Database::contains(const std::string &name) const {

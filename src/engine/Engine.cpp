@@ -106,7 +106,7 @@ Options parse_options(const std::vector<std::string> &args) {
       const std::string spec = take();
       const std::size_t colon = spec.find(':');
       if (colon == std::string::npos || colon + 1 >= spec.size())
-        throw Error("Option --screenshot expects N:FILE, got \"" + spec + "\"");
+        throw Error("Option --screenshot expects N:FILE, got " + Zeni::quoted(spec));
       options.screenshots.emplace_back(parse_number<long>(option, spec.substr(0, colon), 1),
                                        spec.substr(colon + 1));
     } else if (option == "--trace") {
@@ -119,7 +119,7 @@ Options parse_options(const std::vector<std::string> &args) {
     } else if (option == "--version") {
       options.version = true;
     } else {
-      throw Error("Unknown option \"" + args[i] + "\" (see --help)");
+      throw Error("Unknown option " + Zeni::quoted(args[i]) + " (see --help)");
     }
   }
   return options;
@@ -165,7 +165,7 @@ void Engine::Impl::start(const Options &options) {
   }
   if (!options.record_file.empty()) {
     record.open(options.record_file);
-    if (!record) throw Error("Cannot write input record \"" + options.record_file + "\"");
+    if (!record) throw Error("Cannot write input record " + Zeni::quoted(options.record_file));
   }
 
   // Forcing a render driver would otherwise turn SDL's batching off.
@@ -314,7 +314,7 @@ void Engine::Impl::screenshot(const std::string &path) {
   ctx.video->flush();
   const int w = ctx.config.width, h = ctx.config.height;
   SDL_Surface *shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!shot) throw Error("Cannot save screenshot \"" + path + "\": " + SDL_GetError());
+  if (!shot) throw Error("Cannot save screenshot " + Zeni::quoted(path) + ": " + SDL_GetError());
   SDL_RenderSetClipRect(ctx.renderer, nullptr);
   const int read =
       SDL_RenderReadPixels(ctx.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
@@ -322,7 +322,7 @@ void Engine::Impl::screenshot(const std::string &path) {
   if (read != 0 || IMG_SavePNG(shot, path.c_str()) != 0) {
     const std::string why = SDL_GetError();
     SDL_FreeSurface(shot);
-    throw Error("Cannot save screenshot \"" + path + "\": " + why);
+    throw Error("Cannot save screenshot " + Zeni::quoted(path) + ": " + why);
   }
   SDL_FreeSurface(shot);
 }

@@ -369,6 +369,9 @@ int key_from_name(const std::string &name) {
 
 std::vector<Scripted_Event> parse_input_script(std::istream &in, const std::string &source) {
   std::vector<Scripted_Event> events;
+  // The usual FILE:LINE form, unless the name itself needs escaping.
+  const std::string quoted_source = Zeni::quoted(source);
+  const std::string where = quoted_source.size() == source.size() + 2 ? source : quoted_source;
   std::string line;
   long line_number = 0;
   while (std::getline(in, line)) {
@@ -380,7 +383,7 @@ std::vector<Scripted_Event> parse_input_script(std::istream &in, const std::stri
     if (w.empty() || w[0][0] == '#') continue;
 
     const auto bad = [&](const std::string &why) {
-      return Error(source + ":" + std::to_string(line_number) + ": " + why + ": \"" + line + "\"");
+      return Error(where + ":" + std::to_string(line_number) + ": " + why + ": " + Zeni::quoted(line));
     };
     Scripted_Event scripted;
     if (!parse_int(w[0], scripted.frame) || scripted.frame < 1) throw bad("expected a frame number from 1");
@@ -390,9 +393,9 @@ std::vector<Scripted_Event> parse_input_script(std::istream &in, const std::stri
     if (kind == "key-down" || kind == "key-up") {
       if (w.size() < 3 || w.size() > 4) throw bad("expected " + kind + " SYM [MODS]");
       const int sym = key_from_name(w[2]);
-      if (sym < 0) throw bad("unknown key symbol \"" + w[2] + "\"");
+      if (sym < 0) throw bad("unknown key symbol " + Zeni::quoted(w[2]));
       const int mod = w.size() == 4 ? mod_from_text(w[3]) : 0;
-      if (mod < 0) throw bad("unknown modifiers \"" + w[3] + "\"");
+      if (mod < 0) throw bad("unknown modifiers " + Zeni::quoted(w[3]));
       scripted.event = kind == "key-down" ? Event::key_down(sym, mod) : Event::key_up(sym, mod);
     } else if (kind == "mouse-move") {
       if (w.size() != 4 || !parse_int(w[2], a) || !parse_int(w[3], b)) throw bad("expected mouse-move X Y");
@@ -408,7 +411,7 @@ std::vector<Scripted_Event> parse_input_script(std::istream &in, const std::stri
       if (w.size() != 2) throw bad("expected nothing after quit");
       scripted.event = Event::quit();
     } else {
-      throw bad("unknown event \"" + kind + "\"");
+      throw bad("unknown event " + Zeni::quoted(kind));
     }
     events.push_back(scripted);
   }
@@ -419,9 +422,9 @@ std::vector<Scripted_Event> read_input_script(const std::string &path) {
   // A folder opens as a stream that simply reads nothing.
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec))
-    throw Error("Cannot read input script \"" + path + "\": not a file");
+    throw Error("Cannot read input script " + Zeni::quoted(path) + ": not a file");
   std::ifstream in(path);
-  if (!in) throw Error("Cannot read input script \"" + path + "\"");
+  if (!in) throw Error("Cannot read input script " + Zeni::quoted(path));
   return parse_input_script(in, path);
 }
 

@@ -125,14 +125,14 @@ void Sound::set_BGM(const std::string &path) {
   stop_BGM();
   if (audio_open()) {
     Mix_Music *music = Mix_LoadMUS(path.c_str());
-    if (!music) throw Error("Cannot load music \"" + path + "\": " + Mix_GetError());
+    if (!music) throw Error("Cannot load music " + Zeni::quoted(path) + ": " + Mix_GetError());
     if (current_music()) Mix_FreeMusic(current_music());
     current_music() = music;
   } else {
     std::error_code ec;
     std::ifstream probe(path, std::ios::binary);
     if (!probe || !std::filesystem::is_regular_file(path, ec))
-      throw Error("Cannot open music \"" + path + "\"");
+      throw Error("Cannot open music " + Zeni::quoted(path));
   }
   bgm_path_ = path;
 }
