@@ -7,6 +7,7 @@
 #include "editor/FrameClock.h"
 #include "engine/Color.h"
 #include "engine/Databases.h"
+#include "engine/Paths.h"
 #include "engine/Timer.h"
 #include "engine/Video.h"
 #include "play/LevelFile.h"
@@ -38,9 +39,10 @@ template <typename T> auto findOwned(std::vector<std::unique_ptr<T>> &list, cons
 } // namespace
 
 LevelEditor::LevelEditor(int levelNumber) : levelNumber_(levelNumber) {
-  fileName = "levels/Level" + std::to_string(levelNumber) + ".txt";
-
-  LevelData level = readLevelFile(fileName);
+  // The player's copy when there is one, else the shipped level; saves always
+  // go to the player's copy.
+  fileName = Zeni::level_write_path(levelNumber);
+  LevelData level = readLevelFile(Zeni::level_read_path(levelNumber));
   levelName = level.name;
   player = std::make_unique<Player>(level.playerStart);
   for (const LevelRecord &record : level.records) {

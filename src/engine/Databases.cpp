@@ -2,6 +2,7 @@
 
 #include "engine/Engine_Internal.h"
 #include "engine/Error.h"
+#include "engine/Paths.h"
 
 #include <SDL_image.h>
 #include <pugixml.hpp>
@@ -136,7 +137,7 @@ Texture_Database::Texture_Database(const std::string &path) {
     for (const pugi::xml_node node : root.children("texture")) {
       const std::string name = required(node, "name", path);
       Texture_Entry entry;
-      entry.file = required(node, "file", path);
+      entry.file = data_file(required(node, "file", path));
       entry.wrap = parse_bool(node, "wrap", false, path);
       SDL_Surface *surface = IMG_Load(entry.file.c_str());
       if (!surface)
@@ -284,7 +285,7 @@ Font_Database::Font_Database(const std::string &path) {
   const pugi::xml_node root = load_xml(doc, path, "fonts");
   for (const pugi::xml_node node : root.children("font")) {
     const std::string name = required(node, "name", path);
-    const std::string file = required(node, "file", path);
+    const std::string file = data_file(required(node, "file", path));
     const int size = parse_positive_int(node, "size", 0, path);
     if (size == 0)
       throw Error("Cannot read " + Zeni::quoted(path) + ": font " + Zeni::quoted(name) + " without size");
@@ -371,7 +372,7 @@ Sound_Database::Sound_Database(const std::string &path) {
     for (const pugi::xml_node node : root.children("sound")) {
       const std::string name = required(node, "name", path);
       Sound_Entry entry;
-      entry.file = required(node, "file", path);
+      entry.file = data_file(required(node, "file", path));
       try {
         entry.length = sound_file_length(entry.file);
       } catch (const Error &e) {
@@ -474,25 +475,26 @@ std::vector<std::string> Color_Database::names() const {
 
 Textures &get_Textures() {
   detail::Context &ctx = detail::context();
-  if (!ctx.textures) ctx.textures = std::make_unique<detail::Texture_Database>("config/textures.xml");
+  if (!ctx.textures)
+    ctx.textures = std::make_unique<detail::Texture_Database>(data_file("config/textures.xml"));
   return *ctx.textures;
 }
 
 Fonts &get_Fonts() {
   detail::Context &ctx = detail::context();
-  if (!ctx.fonts) ctx.fonts = std::make_unique<detail::Font_Database>("config/fonts.xml");
+  if (!ctx.fonts) ctx.fonts = std::make_unique<detail::Font_Database>(data_file("config/fonts.xml"));
   return *ctx.fonts;
 }
 
 Sounds &get_Sounds() {
   detail::Context &ctx = detail::context();
-  if (!ctx.sounds) ctx.sounds = std::make_unique<detail::Sound_Database>("config/sounds.xml");
+  if (!ctx.sounds) ctx.sounds = std::make_unique<detail::Sound_Database>(data_file("config/sounds.xml"));
   return *ctx.sounds;
 }
 
 Colors &get_Colors() {
   detail::Context &ctx = detail::context();
-  if (!ctx.colors) ctx.colors = std::make_unique<detail::Color_Database>("config/colors.xml");
+  if (!ctx.colors) ctx.colors = std::make_unique<detail::Color_Database>(data_file("config/colors.xml"));
   return *ctx.colors;
 }
 

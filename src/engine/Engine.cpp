@@ -3,6 +3,7 @@
 #include "engine/Engine_Internal.h"
 #include "engine/Error.h"
 #include "engine/Input.h"
+#include "engine/Paths.h"
 #include "engine/Sound.h"
 
 #include <SDL_image.h>
@@ -52,8 +53,12 @@ template <typename Int> Int parse_number(const std::string &option, const std::s
 
 std::string usage_text() {
   return "Usage: velquor [options]\n"
-         "Runs from the directory that holds config/, textures/, sounds/, fonts/ and levels/.\n"
+         "Plays with the data of the working folder when it holds config/zenilib.xml (a\n"
+         "checkout's data/), else with the installed data beside the executable\n"
+         "(../share/games/velquor); edited levels go to $XDG_DATA_HOME/velquor\n"
+         "(~/.local/share/velquor) then.\n"
          "\n"
+         "  --data DIR          play with the data in DIR (also VELQUOR_DATA)\n"
          "  --headless          no window and no audio device; draw off screen\n"
          "  --seed N            report calendar time N (seeds the random generator)\n"
          "  --step-ms N         virtual clock: the timer advances exactly N ms per frame\n"
@@ -91,7 +96,10 @@ Options parse_options(const std::vector<std::string> &args) {
     const auto no_value = [&]() {
       if (has_value) throw Error("Option " + option + " takes no value");
     };
-    if (option == "--headless") {
+    if (option == "--data") {
+      options.data_dir = take();
+      if (options.data_dir.empty()) throw Error("Option --data expects a folder, got \"\"");
+    } else if (option == "--headless") {
       no_value();
       options.headless = true;
     } else if (option == "--seed") {
@@ -156,7 +164,8 @@ void Engine::Impl::start(const Options &options) {
   ctx.options = options;
   ctx.headless = options.headless;
   detail::set_context(&ctx);
-  ctx.config = detail::read_config("config/zenilib.xml");
+  configure_paths(options.data_dir);
+  ctx.config = detail::read_config(data_file("config/zenilib.xml"));
 
   if (!options.input_file.empty()) {
     script = read_input_script(options.input_file);
@@ -251,6 +260,7 @@ void Engine::Impl::teardown() {
   if (ttf) TTF_Quit();
   SDL_Quit();
   detail::set_context(nullptr);
+  forget_paths();
 }
 
 void Engine::Impl::finish() {
@@ -434,6 +444,8 @@ int run_main(int argc, char **argv,
       std::cout << "Velquor " << VELQUOR_VERSION << '\n';
       return 0;
     }
+    configure_paths(options.data_dir);
+    if (data_source() == Data_Source::Not_Found) throw Error(data_not_found_message());
     Engine engine(options);
     get_Game().push_state(make_first(all));
     return engine.run();

@@ -21,6 +21,7 @@
 namespace Zeni {
 
 struct Options {
+  std::string data_dir; // --data DIR: the shipped data elsewhere
   bool headless = false;
   std::optional<std::int64_t> seed;                      // --seed N: the calendar time reported
   std::optional<int> step_ms;                            // --step-ms N: virtual clock step per frame

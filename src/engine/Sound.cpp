@@ -3,6 +3,7 @@
 #include "engine/Databases.h"
 #include "engine/Engine_Internal.h"
 #include "engine/Error.h"
+#include "engine/Paths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,7 +122,9 @@ Sound_Source_Pool &get_Sound_Source_Pool() {
   return pool;
 }
 
-void Sound::set_BGM(const std::string &path) {
+void Sound::set_BGM(const std::string &name) {
+  // Named like every asset, relative to the game's data.
+  const std::string path = data_file(name);
   stop_BGM();
   if (audio_open()) {
     Mix_Music *music = Mix_LoadMUS(path.c_str());
@@ -134,7 +137,7 @@ void Sound::set_BGM(const std::string &path) {
     if (!probe || !std::filesystem::is_regular_file(path, ec))
       throw Error("Cannot open music " + Zeni::quoted(path));
   }
-  bgm_path_ = path;
+  bgm_path_ = name;
 }
 
 void Sound::set_BGM_looping(bool looping) {

@@ -52,7 +52,7 @@ Sound_Source_Pool &get_Sound_Source_Pool();
 // The background-music source.
 class Sound {
 public:
-  void set_BGM(const std::string &path); // stops, loads, rewinds
+  void set_BGM(const std::string &name); // stops, loads (name relative to the data), rewinds
   void set_BGM_looping(bool looping);
   void play_BGM();
   void pause_BGM();

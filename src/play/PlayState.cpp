@@ -5,6 +5,7 @@
 #include "characters/Enemy.h"
 #include "engine/Color.h"
 #include "engine/Databases.h"
+#include "engine/Paths.h"
 #include "engine/Quadrilateral.h"
 #include "engine/Timer.h"
 #include "engine/Video.h"
@@ -100,7 +101,7 @@ const char *projectileSound(int kind) {
 } // namespace
 
 PlayState::PlayState(int levelNumber_, int score_) : levelNumber(levelNumber_), score(score_) {
-  const LevelData level = readLevelFile(levelFileName(levelNumber));
+  const LevelData level = readLevelFile(Zeni::level_read_path(levelNumber));
   levelName = level.name;
   player = std::make_unique<Player>(sanePosition(level.playerStart));
   for (const LevelRecord &record : level.records) {

@@ -20,6 +20,8 @@ TEST(OptionsTest, ReadsEveryHarnessOption) {
   EXPECT_TRUE(o.trace);
   EXPECT_EQ(o.record_file, "out.txt");
   EXPECT_FALSE(parse_options({}).headless);
+  EXPECT_EQ(parse_options({"--data", "/usr/share/games/velquor"}).data_dir, "/usr/share/games/velquor");
+  EXPECT_EQ(parse_options({"--data=../data"}).data_dir, "../data");
   EXPECT_TRUE(parse_options({"--help"}).help);
   EXPECT_TRUE(parse_options({"--version"}).version);
 }
@@ -36,6 +38,8 @@ TEST(OptionsTest, RejectsBadOptionsWithAMessage) {
       {"--screenshot", "a:b.png"},
       {"--screenshot", "3:"},
       {"--headless=yes"},
+      {"--data"},
+      {"--data="},
       {"level1"},
   };
   for (const auto &args : bad) EXPECT_THROW(parse_options(args), Zeni::Error) << args[0];

@@ -24,12 +24,26 @@ TempWorkDir::TempWorkDir(bool linkData) : previous_(fs::current_path()) {
     }
   }
   fs::create_directory(path_ / "levels");
+  fs::create_directory(home());
+  for (const char *name : {"HOME", "XDG_DATA_HOME", "VELQUOR_DATA"}) {
+    const char *value = std::getenv(name);
+    saved_.push_back({name, value != nullptr, value ? value : ""});
+  }
+  setenv("HOME", home().c_str(), 1);
+  setenv("XDG_DATA_HOME", (home() / ".local" / "share").c_str(), 1);
+  unsetenv("VELQUOR_DATA");
   fs::current_path(path_);
 }
 
 TempWorkDir::~TempWorkDir() {
   std::error_code ignored;
   fs::current_path(previous_, ignored);
+  for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+    if (it->set)
+      setenv(it->name.c_str(), it->value.c_str(), 1);
+    else
+      unsetenv(it->name.c_str());
+  }
   // remove_all does not follow the symlinks into data/.
   fs::remove_all(path_, ignored);
 }

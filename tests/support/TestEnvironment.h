@@ -3,8 +3,10 @@
 // TempWorkDir: a fresh temporary working directory that sees the shipped
 // assets (config/, textures/, sounds/, fonts/ are symlinks into data/) and has
 // an empty levels/ of its own, so tests never write into data/. It chdirs
-// into the directory and restores the previous cwd and removes the directory
-// when it goes.
+// into the directory and points HOME and XDG_DATA_HOME at home/ inside it
+// (and unsets VELQUOR_DATA), so neither the test nor a game binary it starts
+// can touch the real home folder; when it goes it restores the previous cwd
+// and environment and removes the directory.
 //
 // HeadlessEngine: a TempWorkDir plus a headless Zeni::Engine (seed 1, 16 ms
 // virtual clock, draw recording on) for tests that build game objects or
@@ -18,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velquor_test {
 
@@ -30,6 +33,10 @@ public:
   TempWorkDir &operator=(const TempWorkDir &) = delete;
 
   const std::filesystem::path &path() const { return path_; }
+  // The temporary HOME (path()/home) and the player's folder an installed
+  // game uses there (home/.local/share/velquor).
+  std::filesystem::path home() const { return path_ / "home"; }
+  std::filesystem::path playerDir() const { return home() / ".local" / "share" / "velquor"; }
   // Copies data/levels/<name> into this directory's levels/.
   void copyLevel(const std::string &name) const;
   // Writes (creating parent folders) a file relative to this directory.
@@ -38,8 +45,14 @@ public:
   bool exists(const std::string &relative) const;
 
 private:
+  struct SavedVariable {
+    std::string name;
+    bool set = false;
+    std::string value;
+  };
   std::filesystem::path path_;
   std::filesystem::path previous_;
+  std::vector<SavedVariable> saved_;
 };
 
 // Options{headless, seed 1, step_ms 16}.
