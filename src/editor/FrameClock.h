@@ -1,6 +1,6 @@
-// The editor's frame time: seconds between two readings of the engine's
-// millisecond timer, 0 on the first reading and never more than 0.1, so a long
-// pause (leaving the editor and coming back) counts as one short step.
+// The editor's frame time: the time between two readings of the engine's
+// millisecond timer, 0 on the first reading and never more than 100 ms, so a
+// long pause (leaving the editor and coming back) counts as one short step.
 // A plain value; the editor keeps one for the whole run.
 #pragma once
 
@@ -8,20 +8,15 @@
 
 class FrameClock {
 public:
-  // Seconds since the previous reading, cut at 0.1; 0 on the first reading and
-  // when the clock reads earlier than before (a restarted virtual clock).
-  float tick(std::uint64_t nowMs) {
-    if (!started_) {
-      started_ = true;
-      previousMs_ = nowMs;
-      return 0.0f;
-    }
-    const std::uint64_t elapsed = nowMs >= previousMs_ ? nowMs - previousMs_ : 0;
-    previousMs_ = nowMs;
-    float dt = static_cast<float>(elapsed) * 0.001f;
-    if (dt > 0.1f) dt = 0.1f;
-    return dt;
-  }
+  static constexpr std::uint64_t longestStepMs = 100;
+
+  // Milliseconds since the previous reading, cut at 100; 0 on the first
+  // reading and when the clock reads earlier than before (a restarted
+  // virtual clock).
+  std::uint64_t tickMs(std::uint64_t nowMs);
+  // The same step in seconds, as close to milliseconds x 0.001 as a float
+  // gets (10 ms is exactly the float 0.01f, not a little more).
+  float tick(std::uint64_t nowMs);
 
 private:
   bool started_ = false;

@@ -329,9 +329,12 @@ void LevelEditor::on_mouse_motion(const Zeni::Mouse_Motion_Event &event) {
 }
 
 void LevelEditor::perform_logic() {
-  const float dt = editorClock.tick(Zeni::get_Timer().get_time_ms());
-  scrollTime += dt;
-  if (scrollTime > 0.01f) {
+  // Whole milliseconds gather towards the step, so "more than 10 ms" is
+  // decided exactly: two 5 ms frames are not more, whatever floats would say.
+  scrollMs_ += editorClock.tickMs(Zeni::get_Timer().get_time_ms());
+  scrollTime = static_cast<float>(scrollMs_) / 1000.0f;
+  if (scrollMs_ > 10) {
+    scrollMs_ = 0;
     scrollTime = 0.0f;
     const float step = (viewLowerRight.x - viewUpperLeft.x) / 200.0f;
     Vector2 move(0.0f, 0.0f);

@@ -15,6 +15,7 @@
 #include "world/Platform.h"
 #include "world/Vector2.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,4 +85,5 @@ private:
   void releaseGrabOf(const GameObject *object, const Player *character);
 
   int levelNumber_;
+  std::uint64_t scrollMs_ = 0; // scrollTime in whole milliseconds
 };

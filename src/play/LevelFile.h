@@ -22,6 +22,21 @@ struct LevelRecord {
   Vector2 position;
   Vector2 size;
   std::string texture;
+  int line = 0, column = 0; // 1-based position of the keyword in the file
+};
+
+// How reading went, so that callers can tell a level that was read to its
+// end from one whose rest would be lost by saving over it.
+struct LevelReadReport {
+  bool missing = false; // no file at the path: the editor may create it
+  std::string refused;  // non-empty: something is there but it is not a regular file we may read (FIFO,
+                        // device, folder, unreadable); the editor must not save over it; says why
+  bool stoppedEarly =
+      false; // the reader stopped before "End" at a bad token or a bound (not at End, not at end of file)
+  int line = 0, column = 0; // 1-based position of the token that stopped it
+  std::string token;        // that token, as read (callers quote it safely before printing)
+  std::string reason; // e.g. "unknown keyword", "not a number", "a token longer than 4096 bytes", "more than
+                      // 1000000 records"
 };
 
 // playerStart is (0, 0) when nothing could be read for it.
@@ -29,13 +44,17 @@ struct LevelData {
   std::string name;
   Vector2 playerStart;
   std::vector<LevelRecord> records;
+  LevelReadReport report;
+  int playerLine = 0, playerColumn = 0; // where the player record starts; 0 when none was read
 };
 
 // Never throws; a file that cannot be opened gives an empty LevelData.
 LevelData readLevelFile(const std::string &path);
 // Reading stops at the first unknown keyword or unreadable value (the records
 // before stay, the one being read is dropped), at the end of the stream, and
-// at "End", after which nothing is looked at.
+// at "End", after which nothing is looked at. A stop anywhere but at "End" or
+// between records at the end of the stream is noted in the report with the
+// token's line and column; a record cut short by the end counts as such a stop.
 LevelData readLevel(std::istream &in);
 
 // Writes the level in the layout the reader expects; numbers in the stream's

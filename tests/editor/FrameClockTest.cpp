@@ -18,3 +18,13 @@ TEST(FrameClock, AClockThatStartsOverCountsNoTime) {
   EXPECT_FLOAT_EQ(clock.tick(16), 0.0f);
   EXPECT_FLOAT_EQ(clock.tick(32), 0.016f);
 }
+
+// The editor compares gathered time with "more than 0.01 s": one 10 ms step
+// must not already be more.
+TEST(FrameClock, TenMillisecondsAreNotMoreThanAHundredthOfASecond) {
+  FrameClock clock;
+  clock.tick(0);
+  EXPECT_FALSE(clock.tick(10) > 0.01f);
+  EXPECT_EQ(clock.tickMs(15), 5u);
+  EXPECT_EQ(clock.tickMs(100000), FrameClock::longestStepMs);
+}

@@ -341,6 +341,28 @@ TEST(LevelEditor, ArrowKeysScrollAFixedShareOfTheViewPerLogicStep) {
   }
 }
 
+// A step needs more than 10 ms gathered: every third 5 ms frame, every second
+// 10 ms frame (10 ms alone is not more), every 16 ms frame.
+TEST(LevelEditor, ScrollStepsFollowTheFrameTimeExactly) {
+  struct Case {
+    int stepMs;
+    float distanceIn12Frames;
+  };
+  for (const Case c : {Case{5, 16.0f}, Case{10, 24.0f}, Case{16, 48.0f}}) {
+    SCOPED_TRACE(c.stepMs);
+    Zeni::Options options = velquor_test::headlessOptions();
+    options.step_ms = c.stepMs;
+    velquor_test::HeadlessEngine hx(options);
+    auto editor = std::make_shared<LevelEditor>(1);
+    hx.push(editor);
+    hx.step(); // the clock's first reading in this engine
+    const float before = editor->viewUpperLeft.x;
+    editor->on_key(Zeni::Key_Event{true, Zeni::Key::Right, Zeni::Mod::None});
+    hx.step(12);
+    EXPECT_FLOAT_EQ(editor->viewUpperLeft.x - before, c.distanceIn12Frames);
+  }
+}
+
 TEST(LevelEditor, MiddleButtonPansTheViewWithoutMovingTheGrabbedObject) {
   EditorHarness e("L Player 50 50 Civilian 400 300 End");
   e.press(1, 400, 300);

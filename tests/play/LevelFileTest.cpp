@@ -68,6 +68,38 @@ TEST(LevelFile, StopsReadingWhereTheFormatEnds) {
   }
 }
 
+struct ReportCase {
+  const char *text;
+  bool stoppedEarly;
+  int line, column;
+  const char *token;
+  const char *reason;
+};
+
+// What a caller is told about where reading stopped, for the typos people
+// make; a level read to "End" or to a clean end of the file reports nothing.
+TEST(LevelFile, ReportsTheLineColumnTokenAndReasonOfAnEarlyStop) {
+  const ReportCase cases[] = {
+      {"L\nPlayer 1 2\nCivilian 3 4\nEnd\nanything", false, 0, 0, "", ""},
+      {"L\nPlayer 1 2\nCivilian 3 4", false, 0, 0, "", ""},
+      {"L\nPlayer 1 2\nCivilain 3 4\nBoss 5 6\nEnd", true, 3, 1, "Civilain", "unknown keyword"},
+      {"L\nPlayer 1 2\n  Boss 9 9 Enemy 1e39 0\nEnd", true, 3, 18, "1e39", "a number out of range"},
+      {"L\nPlayer 1 2\nEnemy 0x10 5\nEnd", true, 3, 7, "0x10", "not a number"},
+      {"L\nPlayer 1 2\nPlatform 1 2 3 4", true, 3, 1, "Platform",
+       "a record cut short by the end of the file"},
+      {"L\r\nPlayer one 2\r\nEnd", true, 2, 8, "one", "not a number"},
+  };
+  for (const ReportCase &c : cases) {
+    SCOPED_TRACE(c.text);
+    const LevelReadReport report = read(c.text).report;
+    EXPECT_EQ(report.stoppedEarly, c.stoppedEarly);
+    EXPECT_EQ(report.line, c.line);
+    EXPECT_EQ(report.column, c.column);
+    EXPECT_EQ(report.token, c.token);
+    EXPECT_EQ(report.reason, c.reason);
+  }
+}
+
 TEST(LevelFile, RecordsSplitAcrossLinesOrJoinedReadTheSame) {
   const LevelData joined = read("L Player 1 2 Platform 10 20 30 40 Ground Enemy 5 6 End");
   const LevelData split = read("L\n\tPlayer\n1\n 2\nPlatform 10\n20 30\n\n40\r\nGround Enemy\n5 6\nEnd\n");
@@ -102,8 +134,12 @@ TEST(LevelFile, AFileThatCannotBeOpenedGivesAnEmptyLevel) {
   EXPECT_EQ(missing.name, "");
   EXPECT_TRUE(missing.records.empty());
   EXPECT_FLOAT_EQ(missing.playerStart.x, 0.0f);
+  EXPECT_TRUE(missing.report.missing);
+  EXPECT_EQ(missing.report.refused, "");
   const LevelData directory = readLevelFile("levels");
   EXPECT_TRUE(directory.records.empty());
+  EXPECT_FALSE(directory.report.missing);
+  EXPECT_NE(directory.report.refused, "");
 }
 
 TEST(LevelFile, FileNamesFollowTheLevelNumber) {
