@@ -1,0 +1,74 @@
+# Installation and the Debian package. The game goes to games/ under the
+# prefix (Debian's place for games), its data to share/games/velquor/; the
+# game finds the data from its own folder, so the tree may be unpacked under
+# any prefix.
+include(GNUInstallDirs)
+
+set(VELQUOR_INSTALL_GAMEDIR games)
+set(VELQUOR_INSTALL_DATADIR ${CMAKE_INSTALL_DATAROOTDIR}/games/velquor)
+set(VELQUOR_DIST ${CMAKE_SOURCE_DIR}/dist)
+
+install(TARGETS velquor RUNTIME DESTINATION ${VELQUOR_INSTALL_GAMEDIR})
+
+# The shipped data, and only that: a checkout's data/ may also hold the
+# player's own files (settings, recovery copies).
+foreach(sub config textures sounds fonts)
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/${sub} DESTINATION ${VELQUOR_INSTALL_DATADIR})
+endforeach()
+file(GLOB VELQUOR_SHIPPED_LEVELS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/levels/Level*.txt)
+install(FILES ${VELQUOR_SHIPPED_LEVELS} DESTINATION ${VELQUOR_INSTALL_DATADIR}/levels)
+install(FILES ${CMAKE_SOURCE_DIR}/data/LICENSE DESTINATION ${VELQUOR_INSTALL_DATADIR})
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${VELQUOR_INSTALL_DATADIR} RENAME LICENSE-code)
+
+# Desktop integration.
+install(FILES ${VELQUOR_DIST}/org.velquor.velquor.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+configure_file(${VELQUOR_DIST}/org.velquor.velquor.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/dist/org.velquor.velquor.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/dist/org.velquor.velquor.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+foreach(size 16 22 24 32 48 64 128 256)
+  install(FILES ${VELQUOR_DIST}/icons/velquor-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps RENAME velquor.png)
+endforeach()
+install(FILES ${VELQUOR_DIST}/icons/velquor.svg DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
+
+# The manual page and the changelog, compressed as Debian wants them.
+configure_file(${VELQUOR_DIST}/velquor.6 ${CMAKE_BINARY_DIR}/dist/velquor.6 @ONLY)
+find_program(VELQUOR_GZIP gzip REQUIRED)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/dist/velquor.6.gz ${CMAKE_BINARY_DIR}/dist/changelog.gz
+                   COMMAND ${VELQUOR_GZIP} -9nc ${CMAKE_BINARY_DIR}/dist/velquor.6 > ${CMAKE_BINARY_DIR}/dist/velquor.6.gz
+                   COMMAND ${VELQUOR_GZIP} -9nc ${VELQUOR_DIST}/changelog > ${CMAKE_BINARY_DIR}/dist/changelog.gz
+                   DEPENDS ${CMAKE_BINARY_DIR}/dist/velquor.6 ${VELQUOR_DIST}/changelog VERBATIM)
+add_custom_target(velquor_dist ALL DEPENDS ${CMAKE_BINARY_DIR}/dist/velquor.6.gz ${CMAKE_BINARY_DIR}/dist/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/dist/velquor.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${VELQUOR_DIST}/copyright ${CMAKE_BINARY_DIR}/dist/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/velquor)
+
+if(TARGET tests_install)
+  add_dependencies(tests_install velquor_dist)
+  target_compile_definitions(tests_install PRIVATE VELQUOR_CMAKE_COMMAND="${CMAKE_COMMAND}"
+                                                   VELQUOR_BUILD_DIR="${CMAKE_BINARY_DIR}")
+endif()
+
+# cpack -G DEB: velquor_<version>_<arch>.deb with the library dependencies
+# worked out by dpkg-shlibdeps.
+set(CPACK_PACKAGE_NAME velquor)
+set(CPACK_PACKAGE_VENDOR "The Velquor developers")
+set(CPACK_PACKAGE_CONTACT "The Velquor developers <velquor@users.noreply.github.com>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "side-scrolling action game about a brain slug")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "You are a brain slug that leaps onto civilians, takes over their bodies and
+the weapons their shirts stand for, and fights hostile agents and a boss
+through three levels. A mouse-driven level editor edits the first level;
+the player's edits are kept in ~/.local/share/velquor.")
+set(CPACK_PACKAGE_FILE_NAME velquor)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                                WORLD_READ WORLD_EXECUTE)
+set(CPACK_GENERATOR DEB)
+include(CPack)
