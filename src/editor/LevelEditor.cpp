@@ -7,6 +7,7 @@
 #include "editor/FrameClock.h"
 #include "engine/Color.h"
 #include "engine/Databases.h"
+#include "engine/Error.h"
 #include "engine/Paths.h"
 #include "engine/Timer.h"
 #include "engine/Video.h"
@@ -42,7 +43,10 @@ LevelEditor::LevelEditor(int levelNumber) : levelNumber_(levelNumber) {
   // The player's copy when there is one, else the shipped level; saves always
   // go to the player's copy.
   fileName = Zeni::level_write_path(levelNumber);
-  LevelData level = readLevelFile(Zeni::level_read_path(levelNumber));
+  const std::string readPath = Zeni::level_read_path(levelNumber);
+  LevelData level = readLevelFile(readPath);
+  if (!level.report.refused.empty())
+    saveRefused = Zeni::quoted(readPath) + " cannot be read: " + level.report.refused;
   levelName = level.name;
   player = std::make_unique<Player>(level.playerStart);
   for (const LevelRecord &record : level.records) {
@@ -83,6 +87,7 @@ std::string LevelEditor::trace_label() const {
 void LevelEditor::saveLevel() {
   // Saving never stops the editor: a level that cannot be written stays as it
   // was on disk, and the editor goes on.
+  if (!saveRefused.empty()) return;
   try {
     // A level without a name would be written as an empty first line, and the
     // reader would then take the player keyword for the name and lose the

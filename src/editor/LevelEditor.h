@@ -50,6 +50,10 @@ public:
   bool scrollUp = false;
   bool scrollDown = false;
   std::string tool = "Platform";
+  // Set when something other than a regular file stands where the level
+  // file belongs (a FIFO, a device, a folder, an unreadable file): why. The
+  // editor then never saves over it.
+  std::string saveRefused;
 
   // Reads "levels/Level<levelNumber>.txt"; a missing or unreadable file gives
   // an empty level with the player at the origin.
@@ -65,7 +69,7 @@ public:
   std::string trace_label() const override;
 
   // Writes the level to fileName; a failed write leaves the old file as it
-  // was and is not reported.
+  // was and is not reported. Writes nothing while saveRefused is set.
   void saveLevel();
   // Fits the ground and the two background areas around the level.
   void rebuildBackdrop();

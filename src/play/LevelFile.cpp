@@ -1,18 +1,17 @@
 #include "play/LevelFile.h"
 
 #include "characters/Player.h"
+#include "engine/Files.h"
+#include "play/LevelText.h"
 #include "world/HealthPack.h"
 #include "world/Platform.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <charconv>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <climits>
 #include <istream>
 #include <ostream>
 #include <sstream>
-#include <system_error>
 #include <utility>
 
 namespace {
@@ -69,21 +68,31 @@ public:
     while (end < text_.size() && !isSpace(text_[end])) ++end;
     return text_.substr(offset, end - offset);
   }
+  // Positions are asked for in file order: counting goes on from the last
+  // one, so a level of a million records is not counted a million times.
   void position(std::size_t offset, int &line, int &column) const {
-    line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < offset && i < text_.size(); ++i)
+    offset = std::min(offset, text_.size());
+    if (offset < counted_) {
+      counted_ = 0;
+      countedLine_ = 1;
+      countedLineStart_ = 0;
+    }
+    for (std::size_t i = counted_; i < offset; ++i)
       if (text_[i] == '\n') {
-        ++line;
-        lineStart = i + 1;
+        if (countedLine_ < INT_MAX) ++countedLine_;
+        countedLineStart_ = i + 1;
       }
-    column = static_cast<int>(offset - lineStart) + 1;
+    counted_ = offset;
+    line = countedLine_;
+    column = static_cast<int>(std::min<std::size_t>(offset - countedLineStart_, INT_MAX - 1)) + 1;
   }
 
 private:
   std::string text_;
   std::istringstream in_;
   std::size_t start_ = 0;
+  mutable std::size_t counted_ = 0, countedLineStart_ = 0;
+  mutable int countedLine_ = 1;
 };
 
 // Notes where reading stopped: at the token that starts at offset, or, when
@@ -117,26 +126,41 @@ bool readPoint(TokenReader &in, Vector2 &point) {
   return true;
 }
 
+void readTokens(TokenReader &in, LevelData &level, const LevelLimits &limits);
+
 } // namespace
 
-LevelData readLevel(std::istream &source) {
+LevelData readLevel(std::istream &source, const LevelLimits &limits) {
   LevelData level;
+  LevelTextCut cut;
   std::string text;
-  {
-    std::ostringstream all;
-    all << source.rdbuf();
-    text = all.str();
-  }
+  if (source.rdbuf()) text = readLevelText(*source.rdbuf(), limits.tokenBytes, limits.textBytes, cut);
   TokenReader in(std::move(text));
-  if (!in.word(level.name)) return level;
+  readTokens(in, level, limits);
+  // Reading that ran into the cut stopped there: at the bound, not at a
+  // token of the file. A stop before it (at "End", at a bad token) stands.
+  if (cut.happened && in.atEnd()) {
+    level.report.stoppedEarly = true;
+    level.report.line = cut.line;
+    level.report.column = cut.column;
+    level.report.token = cut.token;
+    level.report.reason = cut.reason;
+  }
+  return level;
+}
+
+namespace {
+
+void readTokens(TokenReader &in, LevelData &level, const LevelLimits &limits) {
+  if (!in.word(level.name)) return;
 
   std::string playerKeyword;
   Vector2 start;
-  if (!in.word(playerKeyword)) return level;
+  if (!in.word(playerKeyword)) return;
   const std::size_t playerAt = in.start();
   if (!readPoint(in, start)) {
     stopAt(level.report, in, playerAt);
-    return level;
+    return;
   }
   level.playerStart = start;
   in.position(playerAt, level.playerLine, level.playerColumn);
@@ -168,31 +192,36 @@ LevelData readLevel(std::istream &source) {
       stopAt(level.report, in, recordAt);
       break;
     }
+    if (level.records.size() >= limits.records) {
+      level.report.stoppedEarly = true;
+      level.report.reason = "more than " + std::to_string(limits.records) + " records";
+      level.report.token = record.keyword;
+      in.position(recordAt, level.report.line, level.report.column);
+      break;
+    }
     in.position(recordAt, record.line, record.column);
     level.records.push_back(std::move(record));
   }
-  return level;
 }
+
+} // namespace
 
 LevelData readLevelFile(const std::string &path) {
   LevelData level;
   try {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-      level.report.missing = true;
+    // Anything but a regular file in the level's place (a FIFO, a device, a
+    // folder) is never opened in a way that could block or never end.
+    Zeni::Open_Failure failure;
+    Zeni::File_Descriptor fd = Zeni::open_regular_file(path, failure);
+    if (!fd) {
+      if (failure.missing)
+        level.report.missing = true;
+      else
+        level.report.refused = failure.why;
       return level;
     }
-    if (error || status.type() != std::filesystem::file_type::regular) {
-      level.report.refused = error ? error.message() : "not a regular file";
-      return level;
-    }
-    std::ifstream in(path);
-    if (!in) {
-      level.report.refused = std::strerror(errno);
-      return level;
-    }
-    return readLevel(in);
+    const std::unique_ptr<std::istream> in = Zeni::descriptor_stream(std::move(fd));
+    return readLevel(*in);
   } catch (...) {
     // Reading a level never fails the game; what could not be read is empty.
     LevelData empty;

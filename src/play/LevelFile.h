@@ -6,6 +6,7 @@
 
 #include "world/Vector2.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -48,14 +49,24 @@ struct LevelData {
   int playerLine = 0, playerColumn = 0; // where the player record starts; 0 when none was read
 };
 
-// Never throws; a file that cannot be opened gives an empty LevelData.
+// Bounds no real level meets; reading stops at them as at a bad token.
+struct LevelLimits {
+  std::size_t tokenBytes = 4096;
+  std::size_t records = 1000000;
+  std::size_t textBytes = 64 * 1024 * 1024;
+};
+
+// Never throws; a file that cannot be opened gives an empty LevelData (with
+// report.missing, or report.refused for anything but a regular file, which
+// is never opened in a way that could block).
 LevelData readLevelFile(const std::string &path);
 // Reading stops at the first unknown keyword or unreadable value (the records
 // before stay, the one being read is dropped), at the end of the stream, and
 // at "End", after which nothing is looked at. A stop anywhere but at "End" or
 // between records at the end of the stream is noted in the report with the
 // token's line and column; a record cut short by the end counts as such a stop.
-LevelData readLevel(std::istream &in);
+// Reading also stops at a bound of limits, as at a bad token.
+LevelData readLevel(std::istream &in, const LevelLimits &limits = LevelLimits());
 
 // Writes the level in the layout the reader expects; numbers in the stream's
 // default float notation (6 significant digits); no line break after "End".
