@@ -212,6 +212,7 @@ void Engine::Impl::start(const Options &options) {
       vsync = false;
 
     // Without an audio device the game runs silent.
+    detail::silence_alsa_messages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       sdl_audio = true;
       Mix_Init(MIX_INIT_OGG);
@@ -221,6 +222,7 @@ void Engine::Impl::start(const Options &options) {
         Mix_AllocateChannels(64);
       }
     }
+    if (!ctx.audio_open) std::cerr << "velquor: no sound device; playing without sound\n";
   }
   SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, 255);
   SDL_RenderClear(ctx.renderer);

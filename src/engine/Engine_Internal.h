@@ -69,6 +69,9 @@ std::uint64_t now_ms();
 std::uint64_t raw_ms();
 // Frees the background music and channel bookkeeping before audio closes.
 void release_music();
+// Turns off ALSA's own error messages (the engine reports a missing sound
+// device in one line of its own).
+void silence_alsa_messages();
 
 // --- textures ---
 struct Texture_Entry {

@@ -114,7 +114,7 @@ Path_Choice choose_paths(const Path_Inputs &in) {
     if (dir.is_relative()) dir = in.working / dir;
     dir = dir.lexically_normal();
     if (!holds_config(dir))
-      throw Error("No game data in \"" + dir.string() + "\" (from " +
+      throw Error("No game data in " + Zeni::quoted(dir.string()) + " (from " +
                   (by_option ? "--data" : "VELQUOR_DATA") + "): it holds no config/zenilib.xml");
     choice.source = Data_Source::Given;
     choice.data = dir;
@@ -127,7 +127,7 @@ Path_Choice choose_paths(const Path_Inputs &in) {
     choice.user = ".";
     return choice;
   }
-  choice.looked = "the working folder \"" + in.working.string() + "\"";
+  choice.looked = "the working folder " + Zeni::quoted(in.working.string());
   if (!in.executable_dir.empty()) {
     const fs::path beside = (in.executable_dir / ".." / "share" / "games" / "velquor").lexically_normal();
     if (holds_config(beside)) {
@@ -137,7 +137,7 @@ Path_Choice choose_paths(const Path_Inputs &in) {
       choice.looked.clear();
       return choice;
     }
-    choice.looked += " and \"" + beside.string() + "\" (beside the executable)";
+    choice.looked += " and " + Zeni::quoted(beside.string()) + " (beside the executable)";
   }
   choice.source = Data_Source::Not_Found;
   choice.data = ".";
