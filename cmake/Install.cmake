@@ -9,6 +9,8 @@ set(VELQUOR_INSTALL_DATADIR ${CMAKE_INSTALL_DATAROOTDIR}/games/velquor)
 set(VELQUOR_DIST ${CMAKE_SOURCE_DIR}/dist)
 
 install(TARGETS velquor RUNTIME DESTINATION ${VELQUOR_INSTALL_GAMEDIR})
+# Relocations read-only before the game starts, as Debian builds its programs.
+target_link_options(velquor PRIVATE -Wl,-z,relro,-z,now)
 
 # The shipped data, and only that: a checkout's data/ may also hold the
 # player's own files (settings, recovery copies).

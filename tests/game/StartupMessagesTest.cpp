@@ -33,3 +33,19 @@ TEST(StartupMessages, NoSoundDeviceIsOneLineOfOurOwn) {
     EXPECT_EQ(dir.readFile("out.txt"), "");
   }
 }
+
+// Started in a folder without data and not installed, the game says where it
+// looked and how to point it at its data.
+TEST(StartupMessages, NoDataAnywhereSaysWhereItLooked) {
+  velquor_test::TempWorkDir dir(false);
+  const std::string command = std::string("env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") +
+                              VELQUOR_GAME_BINARY + "' --headless --frames 3 > out.txt 2> err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string message = dir.readFile("err.txt");
+  EXPECT_NE(message.find("Cannot find the game's data"), std::string::npos) << message;
+  EXPECT_NE(message.find(dir.path().string()), std::string::npos) << message;
+  EXPECT_NE(message.find("share/games/velquor"), std::string::npos) << message;
+  EXPECT_NE(message.find("--data"), std::string::npos) << message;
+}
