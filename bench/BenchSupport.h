@@ -132,6 +132,41 @@ inline std::string stressLevel(int characters, int platforms) {
   return out.str();
 }
 
+// n characters near the start (within 1,800 pixels of the left wall, so
+// nearly all are awake around the player) over n platforms spread as in
+// stressLevel; the boss waits at the far end.
+inline std::string crowdLevel(int n) {
+  std::ostringstream out;
+  const float width = 300.0f * static_cast<float>(n / 4 + 1);
+  out << "Crowd\nPlayer 400 537.5\n";
+  unsigned state = 54321u;
+  const auto next = [&state](unsigned m) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % m;
+  };
+  for (int i = 0; i < n; ++i) {
+    const float x = 150.0f + 300.0f * static_cast<float>(i / 4);
+    const float y = 450.0f - 150.0f * static_cast<float>(i % 4);
+    out << "Platform " << x << ' ' << y << " 200 30 Platform\n";
+  }
+  for (int i = 0; i < n - 1; ++i) {
+    const float x = 60.0f + static_cast<float>(next(1740));
+    const float y = 475.0f - 150.0f * static_cast<float>(next(4));
+    out << (next(4) == 0 ? "Enemy " : "Civilian ") << x << ' ' << y - 90.0f << '\n';
+  }
+  out << "Boss " << width - 60.0f << " 450\nEnd";
+  return out.str();
+}
+
+// n bosses on one point a little ahead of the player, on a floor.
+inline std::string bossPile(int n) {
+  std::ostringstream out;
+  out << "Pile\nPlayer 100 537.5\nPlatform 400 600 1600 40 Platform\n";
+  for (int i = 0; i < n; ++i) out << "Boss 700 450\n";
+  out << "End";
+  return out.str();
+}
+
 // The name of an SDL texture of the texture database ("(none)" for
 // untextured geometry, "(text)" for everything else, which is text).
 inline std::string textureName(const void *texture) {

@@ -46,8 +46,28 @@ int stressLevelNumber(int characters) {
   return 100 + characters;
 }
 
+// Level numbers of the scale cases (over 3, as above): spread levels of n
+// characters on n platforms, crowds, and the boss pile.
+constexpr int spreadBase = 1000000;
+constexpr int crowdBase = 2000000;
+constexpr int pileBase = 3000000;
+
 bool prepareLevel(int level, benchmark::State &state) {
   velquor_bench::Session &s = session();
+  const std::string file = "levels/Level" + std::to_string(level) + ".txt";
+  if (level >= pileBase) {
+    s.dir.writeFile(file, velquor_bench::bossPile(level - pileBase));
+    return true;
+  }
+  if (level >= crowdBase) {
+    s.dir.writeFile(file, velquor_bench::crowdLevel(level - crowdBase));
+    return true;
+  }
+  if (level >= spreadBase) {
+    const int n = level - spreadBase;
+    s.dir.writeFile(file, velquor_bench::stressLevel(n, n));
+    return true;
+  }
   if (level <= 3) {
     if (!velquor_bench::levelShipped(level)) {
       state.SkipWithError(("data/levels/Level" + std::to_string(level) + ".txt is not shipped yet").c_str());
@@ -195,6 +215,30 @@ BENCHMARK(BM_LogicStep_Stress)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0);
+
+// How the logic step grows with the level: characters and platforms spread
+// at constant density (most characters asleep, far from the player), a crowd
+// around the player, and a pile of bosses on one point.
+void BM_LogicStep_Spread(benchmark::State &state) {
+  const int n = static_cast<int>(state.range(0));
+  state.SetLabel(std::to_string(n) + " characters, " + std::to_string(n) + " platforms, spread");
+  logicStep(state, spreadBase + n, stressWarmFrames, true);
+}
+BENCHMARK(BM_LogicStep_Spread)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_LogicStep_Crowd(benchmark::State &state) {
+  const int n = static_cast<int>(state.range(0));
+  state.SetLabel(std::to_string(n) + " characters near the start, " + std::to_string(n) + " platforms");
+  logicStep(state, crowdBase + n, stressWarmFrames, true);
+}
+BENCHMARK(BM_LogicStep_Crowd)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_LogicStep_BossPile(benchmark::State &state) {
+  const int n = static_cast<int>(state.range(0));
+  state.SetLabel(std::to_string(n) + " bosses on one point");
+  logicStep(state, pileBase + n, stressWarmFrames, true);
+}
+BENCHMARK(BM_LogicStep_BossPile)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One render step, as the engine runs it (clear, the state's render, the last
 // batch sent), after a logic step of play. "fill" is the time inside SDL's

@@ -43,10 +43,30 @@ void Enemy::pursue(const std::vector<std::unique_ptr<Player>> &characters, Playe
   const float w = body->size.x;
   const float g = body->acceleration.y;
 
-  for (const auto &other : characters) {
-    if (!other || other.get() == this || other->kind != EnemyKind) continue;
-    if (other->body->health <= 0 || !(other->distanceTo(*this) < w)) continue;
-    const bool otherOnLeft = other->body->position.x < x;
+  // The first agent in list order closer than a body's width; the play
+  // state's index offers only those near enough, in list order.
+  const auto tooClose = [&](const Player *other) {
+    if (!other || other == this || other->kind != EnemyKind) return false;
+    return other->body->health > 0 && other->distanceTo(*this) < w;
+  };
+  const Player *close = nullptr;
+  if (nearbyAgents && nearbyAgents->size() == characters.size()) {
+    thread_local std::vector<std::size_t> near;
+    nearbyAgents->query(Box::at(body->position).grown(w), near);
+    for (std::size_t i : near) {
+      if (!tooClose(characters[i].get())) continue;
+      close = characters[i].get();
+      break;
+    }
+  } else {
+    for (const auto &other : characters) {
+      if (!tooClose(other.get())) continue;
+      close = other.get();
+      break;
+    }
+  }
+  if (close) {
+    const bool otherOnLeft = close->body->position.x < x;
     controls[Right] = otherOnLeft;
     controls[Left] = !otherOnLeft;
     return;

@@ -73,12 +73,13 @@ std::vector<std::unique_ptr<Projectile>> Player::shoot() {
   return weapon->fire();
 }
 
-void Player::landOn(GameObject &platform, float dt) {
+bool Player::landOn(GameObject &platform, float dt) {
   Collision c(*body, platform, dt);
-  if (!c.collided) return;
+  if (!c.collided) return false;
   const Vector2 before = body->velocity;
   c.resolve();
   if (before.y > 0.0f && c.normal.y < -Sqrt2 / 2.0f) body->ground = &platform;
+  return true;
 }
 
 void Player::update(float dt) {

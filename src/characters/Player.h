@@ -9,6 +9,7 @@
 #include "world/HealthPack.h"
 #include "world/Platform.h"
 #include "world/Projectile.h"
+#include "world/SpatialGrid.h"
 #include "world/Vector2.h"
 #include "world/WeakRef.h"
 #include "world/Weapon.h"
@@ -44,6 +45,11 @@ public:
   float hurtTimer = 0.0f;
   std::array<bool, 7> controls{};
 
+  // The play state's agents filed by their bodies' centres, for an agent's
+  // search for others close by; not owned, null outside a play state (the
+  // search then goes through the whole list).
+  const SpatialGrid *nearbyAgents = nullptr;
+
   // Lets projectiles and leaps refer to this character without dangling.
   LifeToken life;
 
@@ -70,7 +76,8 @@ public:
   float distanceTo(const Player &other) const;
   bool jumpClears(const GameObject &obj) const;
   std::vector<std::unique_ptr<Projectile>> shoot();
-  void landOn(GameObject &platform, float dt);
+  // Whether the body met the platform (and so may have moved).
+  bool landOn(GameObject &platform, float dt);
   void draw() const;
 
   // Gives up the host body and hands it to the caller; the slug pops up.

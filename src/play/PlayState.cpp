@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 std::optional<std::uint64_t> PlayState::previousFrameTime;
 
@@ -258,6 +259,7 @@ void PlayState::runFrame(float dt) {
 
   player->update(dt);
 
+  fileAgents();
   for (std::size_t i = 0; i < characters.size(); ++i) {
     Player &character = *characters[i];
     if (character.body->health > 0) {
@@ -265,23 +267,21 @@ void PlayState::runFrame(float dt) {
       attackStep(character);
     }
     character.update(dt);
+    if (agentGrid_.filed(i)) agentGrid_.move(i, Box::at(character.body->position));
   }
 
   for (const auto &projectile : projectiles) projectile->update(dt);
 
-  for (std::size_t i = 0; i < effects.size();) {
-    effects[i]->update(dt);
-    if (effects[i]->isFinished())
-      effects.erase(effects.begin() + static_cast<std::ptrdiff_t>(i));
-    else
-      ++i;
-  }
+  for (const auto &effect : effects) effect->update(dt);
+  std::erase_if(effects, [](const std::unique_ptr<Effect> &effect) { return effect->isFinished(); });
 
-  for (const auto &platform : platforms) {
-    for (const auto &character : characters)
-      if (character->active) character->landOn(*platform, dt);
-    player->landOn(*platform, dt);
-  }
+  // Each character meets the platforms in list order; as platforms never
+  // move, meeting them character by character gives what meeting them
+  // platform by platform gave.
+  refreshPlatformGrid();
+  for (const auto &character : characters)
+    if (character->active) landOnPlatforms(*character, dt);
+  landOnPlatforms(*player, dt);
 
   for (const auto &character : characters)
     if (character->active && character->body->health > 0) player->touch(*character, dt);
@@ -303,21 +303,74 @@ void PlayState::runFrame(float dt) {
 
   resolveProjectiles(dt);
 
-  bool bossLeft = false;
-  for (std::size_t i = 0; i < characters.size();) {
-    if (characters[i]->toRemove) {
-      characters.erase(characters.begin() + static_cast<std::ptrdiff_t>(i));
-      continue;
-    }
-    if (characters[i]->kind == Player::BossKind) bossLeft = true;
-    ++i;
-  }
+  std::erase_if(characters, [](const std::unique_ptr<Player> &character) { return character->toRemove; });
+  const bool bossLeft = std::any_of(characters.begin(), characters.end(), [](const auto &character) {
+    return character->kind == Player::BossKind;
+  });
   if (!bossLeft) {
     victory();
     return;
   }
 
   updateCamera(dt);
+}
+
+void PlayState::refreshPlatformGrid() {
+  bool moved = platformBoxes_.size() != platforms.size();
+  platformsAtRest_ = true;
+  scratchBoxes_.resize(platforms.size());
+  for (std::size_t i = 0; i < platforms.size(); ++i) {
+    const Platform &platform = *platforms[i];
+    if (platform.velocity.x != 0.0f || platform.velocity.y != 0.0f) platformsAtRest_ = false;
+    scratchBoxes_[i] = Box::around(platform.shape);
+    if (!moved && std::memcmp(&scratchBoxes_[i], &platformBoxes_[i], sizeof(Box)) != 0) moved = true;
+  }
+  if (!moved) return;
+  platformBoxes_ = scratchBoxes_;
+  platformGrid_.rebuild(platformBoxes_);
+}
+
+void PlayState::landOnPlatforms(Player &character, float dt) {
+  if (!platformsAtRest_) {
+    for (const auto &platform : platforms) character.landOn(*platform, dt);
+    return;
+  }
+  // Platforms before next have been met. A contact moves the body, so the
+  // search starts again from where it stands then.
+  std::size_t next = 0;
+  bool searchAgain = true;
+  while (searchAgain) {
+    searchAgain = false;
+    const SpriteObject &body = *character.body;
+    platformGrid_.query(Box::around(body.shape).swept(body.velocity * dt).grown(0.0f), nearby_);
+    for (const std::size_t i : nearby_) {
+      if (i < next) continue;
+      next = i + 1;
+      Platform &platform = *platforms[i];
+      if (!character.landOn(platform, dt)) continue;
+      if (platform.velocity.x != 0.0f || platform.velocity.y != 0.0f) {
+        // The contact set a platform moving: from here on, every platform is
+        // tried every time.
+        platformsAtRest_ = false;
+        for (std::size_t j = next; j < platforms.size(); ++j) character.landOn(*platforms[j], dt);
+        return;
+      }
+      searchAgain = true;
+      break;
+    }
+  }
+}
+
+void PlayState::fileAgents() {
+  scratchBoxes_.resize(characters.size());
+  scratchFiled_.assign(characters.size(), false);
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    Player &character = *characters[i];
+    character.nearbyAgents = &agentGrid_;
+    scratchBoxes_[i] = Box::at(character.body->position);
+    scratchFiled_[i] = character.kind == Player::EnemyKind;
+  }
+  agentGrid_.rebuild(scratchBoxes_, scratchFiled_);
 }
 
 void PlayState::updateCamera(float dt) {
@@ -429,13 +482,28 @@ void PlayState::resolveProjectiles(float dt) {
     }
   };
 
+  if (projectiles.empty()) return;
+  refreshPlatformGrid();
+  // Nothing moves while the shots are resolved: the bodies are filed once.
+  // A body at a speed that is not finite might meet a shot anywhere.
+  scratchBoxes_.resize(characters.size());
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    const SpriteObject &body = *characters[i]->body;
+    const bool finiteSpeed = std::isfinite(body.velocity.x) && std::isfinite(body.velocity.y);
+    scratchBoxes_[i] = finiteSpeed ? Box::around(body.shape) : Box::around(ConvexPolygon());
+  }
+  bodyGrid_.rebuild(scratchBoxes_);
+  std::vector<std::size_t> targets;
+
   for (std::size_t i = 0; i < projectiles.size();) {
     Projectile &p = *projectiles[i];
     const bool byPlayer = p.owner.refersTo(player.get());
     bool struck = false;
+    const Box reach = Box::around(p.shape).grown(0.0f);
 
-    for (const auto &target : characters) {
-      Player &c = *target;
+    bodyGrid_.query(reach, targets);
+    for (const std::size_t t : targets) {
+      Player &c = *characters[t];
       if (c.body->health <= 0) continue;
       const int healthBefore = c.body->health;
       if (!c.hitBy(p)) continue;
@@ -472,7 +540,16 @@ void PlayState::resolveProjectiles(float dt) {
     }
 
     if (!struck) {
-      for (const auto &platform : platforms) {
+      // With every platform at rest a platform meets a shot only where their
+      // boxes overlap.
+      if (platformsAtRest_ && platformBoxes_.size() == platforms.size()) {
+        platformGrid_.query(reach, nearby_);
+      } else {
+        nearby_.resize(platforms.size());
+        for (std::size_t j = 0; j < platforms.size(); ++j) nearby_[j] = j;
+      }
+      for (const std::size_t j : nearby_) {
+        Platform *platform = platforms[j].get();
         if (!Collision(*platform, p, 0.0f).collided) continue;
         if (p.kind == 3) {
           effects.push_back(std::make_unique<ExplosionEffect>(p.position));

@@ -17,6 +17,7 @@
 #include "world/HealthPack.h"
 #include "world/Platform.h"
 #include "world/Projectile.h"
+#include "world/SpatialGrid.h"
 #include "world/Vector2.h"
 
 #include <cstdint>
@@ -83,6 +84,25 @@ public:
   static bool playerShown(float hurtTimer);
 
 private:
+  // The broad phase: each search offers the objects near a place in list
+  // order, so every exact test runs in the order a loop over the whole list
+  // would run it, and the world comes out the same.
+  // Platforms keep still (mass 0); their grid is laid out again only when
+  // one has moved. Moving platforms would need a swept search: then every
+  // platform is tried, as before.
+  void refreshPlatformGrid();
+  void landOnPlatforms(Player &character, float dt);
+  // Agents filed by their centres for the characters' steps.
+  void fileAgents();
+  SpatialGrid platformGrid_;
+  std::vector<Box> platformBoxes_;
+  bool platformsAtRest_ = false;
+  SpatialGrid agentGrid_;
+  SpatialGrid bodyGrid_;
+  std::vector<Box> scratchBoxes_;
+  std::vector<bool> scratchFiled_;
+  std::vector<std::size_t> nearby_;
+
   // A host body that the slug has left stays in the level as a civilian.
   void releaseHost(Player &character);
   void defeat();

@@ -1,5 +1,7 @@
 #include "world/Collision.h"
 
+#include "world/Box.h"
+
 #include <cmath>
 
 namespace {
@@ -16,6 +18,9 @@ float inverseInertia(const GameObject &o) {
 
 Collision::Collision(GameObject &a, GameObject &b, float dt) {
   collided = false;
+  // Most pairs a frame tries are far apart: their boxes tell so before the
+  // bounding circles' square roots and the copies of the shapes.
+  if (clearlyApart(a.shape, b.shape, (a.velocity - b.velocity) * dt)) return;
   if (!a.mayTouch(b)) return;
   bodyA = &a;
   bodyB = &b;
