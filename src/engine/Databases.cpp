@@ -2,17 +2,23 @@
 
 #include "engine/Engine_Internal.h"
 #include "engine/Error.h"
+#include "engine/Files.h"
 #include "engine/Paths.h"
 
 #include <SDL_image.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include <sys/stat.h>
 
 namespace Zeni {
 
@@ -28,15 +34,9 @@ namespace {
 
 // Loads an XML file whose root is root_name; throws Error naming the file.
 pugi::xml_node load_xml(pugi::xml_document &doc, const std::string &path, const char *root_name) {
-  // Read it ourselves: pugixml sizes its buffer from the file, which for a
-  // folder in the file's place is nonsense.
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) throw Error("Cannot open " + Zeni::quoted(path));
-  if (!std::filesystem::is_regular_file(path, ec))
-    throw Error("Cannot read " + Zeni::quoted(path) + ": not a file");
-  std::ifstream in(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) throw Error("Cannot read " + Zeni::quoted(path));
+  // Read it ourselves, as a regular file of bounded size: pugixml would wait
+  // on a FIFO and size its buffer from whatever stands in the file's place.
+  const std::string text = read_regular_file(path, "", max_config_bytes);
   const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
   if (!result) throw Error("Cannot read " + Zeni::quoted(path) + ": " + result.description());
   pugi::xml_node root = doc.child(root_name);
@@ -51,7 +51,12 @@ std::string required(const pugi::xml_node &node, const char *attribute, const st
     throw Error("Cannot read " + Zeni::quoted(path) + ": <" + node.name() + "> without " + attribute +
                 " at offset " + std::to_string(node.offset_debug()));
   }
-  return a.value();
+  const std::string value = a.value();
+  if (value.size() > max_name_bytes)
+    throw Error("Cannot read " + Zeni::quoted(path) + ": <" + node.name() + "> at offset " +
+                std::to_string(node.offset_debug()) + " has a " + attribute + " longer than " +
+                std::to_string(max_name_bytes) + " bytes: " + Zeni::quoted(value));
+  return value;
 }
 
 bool parse_bool(const pugi::xml_node &node, const char *attribute, bool fallback, const std::string &path) {
@@ -64,16 +69,25 @@ bool parse_bool(const pugi::xml_node &node, const char *attribute, bool fallback
               " is not true or false");
 }
 
-int parse_positive_int(const pugi::xml_node &node, const char *attribute, int fallback,
-                       const std::string &path) {
+// A whole number from 1 to largest.
+int parse_size(const pugi::xml_node &node, const char *attribute, int fallback, int largest,
+               const std::string &path) {
   const pugi::xml_attribute a = node.attribute(attribute);
   if (!a) return fallback;
   const std::string v = a.value();
-  char *end = nullptr;
-  const long n = std::strtol(v.c_str(), &end, 10);
-  if (v.empty() || *end != '\0' || n <= 0 || n > 16384)
-    throw Error("Cannot read " + Zeni::quoted(path) + ": " + attribute + "=" + Zeni::quoted(v) +
-                " is not a positive size");
+  const auto bad = [&](const std::string &why) {
+    return Error("Cannot read " + Zeni::quoted(path) + ": " + attribute + "=" + Zeni::quoted(v) + " " + why);
+  };
+  long long n = 0;
+  const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), n);
+  if (v.empty() || end != v.data() + v.size() ||
+      (error != std::errc() && error != std::errc::result_out_of_range))
+    throw bad("is not a whole number");
+  if (error == std::errc::result_out_of_range)
+    throw bad(v[0] == '-' ? "is not a positive size"
+                          : "is too large (at most " + std::to_string(largest) + ")");
+  if (n <= 0) throw bad("is not a positive size");
+  if (n > largest) throw bad("is too large (at most " + std::to_string(largest) + ")");
   return static_cast<int>(n);
 }
 
@@ -87,14 +101,14 @@ template <typename Map> std::vector<std::string> keys(const Map &map) {
 
 Config read_config(const std::string &path) {
   Config config;
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return config;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) return config;
   pugi::xml_document doc;
   const pugi::xml_node root = load_xml(doc, path, "zenilib");
   const pugi::xml_node video = root.child("video");
   if (video) {
-    config.width = parse_positive_int(video, "width", config.width, path);
-    config.height = parse_positive_int(video, "height", config.height, path);
+    config.width = parse_size(video, "width", config.width, max_window_side, path);
+    config.height = parse_size(video, "height", config.height, max_window_side, path);
     config.fullscreen = parse_bool(video, "fullscreen", config.fullscreen, path);
     config.vsync = parse_bool(video, "vsync", config.vsync, path);
   }
@@ -129,6 +143,42 @@ bool every_pixel_opaque(SDL_Surface *surface) {
 
 } // namespace
 
+SDL_RWops *open_regular_rw(const std::string &path, std::string_view what) {
+  File_Descriptor fd = open_regular_file(path, what);
+  FILE *stream = ::fdopen(fd.get(), "rb");
+  if (!stream) throw Error("Cannot read " + describe_file(what, path) + ": " + std::strerror(errno));
+  fd.release();
+  SDL_RWops *rw = SDL_RWFromFP(stream, SDL_TRUE);
+  if (!rw) {
+    std::fclose(stream);
+    throw Error("Cannot read " + describe_file(what, path) + ": " + SDL_GetError());
+  }
+  return rw;
+}
+
+void check_picture_size(SDL_RWops *file, const std::string &path) {
+  // A PNG says its size in its first chunk: a huge one is refused before
+  // anything is decoded or allocated.
+  unsigned char head[24] = {};
+  const Sint64 start = SDL_RWtell(file);
+  const std::size_t got = SDL_RWread(file, head, 1, sizeof head);
+  SDL_RWseek(file, start, RW_SEEK_SET);
+  static const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (got < sizeof head || std::memcmp(head, png, sizeof png) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+    return; // not a PNG (the decoder judges it), or too short to be one
+  const auto be32 = [](const unsigned char *p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+  };
+  const std::uint64_t w = be32(head + 16), h = be32(head + 20);
+  const std::string size = std::to_string(w) + " x " + std::to_string(h) + " pixels";
+  if (w > static_cast<std::uint64_t>(max_picture_side) || h > static_cast<std::uint64_t>(max_picture_side))
+    throw Error(Zeni::quoted(path) + " is " + size + ", more than " + std::to_string(max_picture_side) +
+                " a side");
+  if (w * h * 4 > max_picture_bytes)
+    throw Error(Zeni::quoted(path) + " is " + size + ", more than " +
+                std::to_string(max_picture_bytes >> 20) + " MiB of pixels");
+}
+
 Texture_Database::Texture_Database(const std::string &path) {
   pugi::xml_document doc;
   const pugi::xml_node root = load_xml(doc, path, "textures");
@@ -139,7 +189,19 @@ Texture_Database::Texture_Database(const std::string &path) {
       Texture_Entry entry;
       entry.file = data_file(required(node, "file", path));
       entry.wrap = parse_bool(node, "wrap", false, path);
-      SDL_Surface *surface = IMG_Load(entry.file.c_str());
+      SDL_RWops *file = open_regular_rw(entry.file, "texture file");
+      try {
+        check_picture_size(file, entry.file);
+      } catch (const Error &e) {
+        SDL_RWclose(file);
+        throw Error("Cannot load texture " + Zeni::quoted(name) + ": " + e.what());
+      }
+      SDL_Surface *surface = IMG_Load_RW(file, 1);
+      if (surface && (surface->w > max_picture_side || surface->h > max_picture_side)) {
+        SDL_FreeSurface(surface);
+        throw Error("Cannot load texture " + Zeni::quoted(name) + " from " + Zeni::quoted(entry.file) +
+                    ": more than " + std::to_string(max_picture_side) + " pixels a side");
+      }
       if (!surface)
         throw Error("Cannot load texture " + Zeni::quoted(name) + " from " + Zeni::quoted(entry.file) + ": " +
                     IMG_GetError());
@@ -213,7 +275,13 @@ const Texture_Entry &Texture_Database::get(const std::string &name) const {
 // ---------------------------------------------------------------- fonts
 
 Font_Impl::Font_Impl(std::string name, const std::string &file, int size) : name_(std::move(name)) {
-  font_ = TTF_OpenFont(file.c_str(), size);
+  SDL_RWops *source = nullptr;
+  try {
+    source = open_regular_rw(file, "font file");
+  } catch (const Error &e) {
+    throw Error("Cannot load font " + Zeni::quoted(name_) + ": " + e.what());
+  }
+  font_ = TTF_OpenFontRW(source, 1, size);
   if (!font_)
     throw Error("Cannot load font " + Zeni::quoted(name_) + " from " + Zeni::quoted(file) + ": " +
                 TTF_GetError());
@@ -286,7 +354,7 @@ Font_Database::Font_Database(const std::string &path) {
   for (const pugi::xml_node node : root.children("font")) {
     const std::string name = required(node, "name", path);
     const std::string file = data_file(required(node, "file", path));
-    const int size = parse_positive_int(node, "size", 0, path);
+    const int size = parse_size(node, "size", 0, max_font_size, path);
     if (size == 0)
       throw Error("Cannot read " + Zeni::quoted(path) + ": font " + Zeni::quoted(name) + " without size");
     fonts_[name] = std::make_unique<Font_Impl>(name, file, size);
@@ -315,7 +383,7 @@ std::uint32_t le32(const unsigned char *p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-double ogg_length(const std::vector<unsigned char> &data, const std::string &path) {
+double ogg_length(std::basic_string_view<unsigned char> data, const std::string &path) {
   const auto bad = [&]() {
     return Error("Cannot read sound file " + Zeni::quoted(path) + ": not a valid Ogg Vorbis file");
   };
@@ -340,16 +408,10 @@ double ogg_length(const std::vector<unsigned char> &data, const std::string &pat
   throw bad();
 }
 
-} // namespace
-
-double sound_file_length(const std::string &path) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) throw Error("Cannot open sound file " + Zeni::quoted(path));
-  if (!std::filesystem::is_regular_file(path, ec))
-    throw Error("Cannot read sound file " + Zeni::quoted(path) + ": not a file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error("Cannot open sound file " + Zeni::quoted(path));
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// The length in seconds of the WAV or Ogg Vorbis file whose bytes these are.
+double sound_length(const std::string &bytes, const std::string &path) {
+  const std::basic_string_view<unsigned char> data(reinterpret_cast<const unsigned char *>(bytes.data()),
+                                                   bytes.size());
   if (data.size() >= 4 && std::memcmp(data.data(), "OggS", 4) == 0) return ogg_length(data, path);
   SDL_AudioSpec spec;
   Uint8 *buffer = nullptr;
@@ -364,6 +426,12 @@ double sound_file_length(const std::string &path) {
   return length / frame_bytes / spec.freq;
 }
 
+} // namespace
+
+double sound_file_length(const std::string &path) {
+  return sound_length(read_regular_file(path, "sound file", max_sound_bytes), path);
+}
+
 Sound_Database::Sound_Database(const std::string &path) {
   pugi::xml_document doc;
   const pugi::xml_node root = load_xml(doc, path, "sounds");
@@ -373,13 +441,16 @@ Sound_Database::Sound_Database(const std::string &path) {
       const std::string name = required(node, "name", path);
       Sound_Entry entry;
       entry.file = data_file(required(node, "file", path));
+      std::string bytes;
       try {
-        entry.length = sound_file_length(entry.file);
+        bytes = read_regular_file(entry.file, "sound file", max_sound_bytes);
+        entry.length = sound_length(bytes, entry.file);
       } catch (const Error &e) {
         throw Error("Cannot load sound " + Zeni::quoted(name) + ": " + e.what());
       }
       if (audio) {
-        entry.chunk = Mix_LoadWAV(entry.file.c_str());
+        // From the bytes already read: the file is opened once, as a regular file.
+        entry.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
         if (!entry.chunk)
           throw Error("Cannot load sound " + Zeni::quoted(name) + " from " + Zeni::quoted(entry.file) + ": " +
                       Mix_GetError());

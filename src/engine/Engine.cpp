@@ -2,6 +2,7 @@
 
 #include "engine/Engine_Internal.h"
 #include "engine/Error.h"
+#include "engine/Files.h"
 #include "engine/Input.h"
 #include "engine/Paths.h"
 #include "engine/Sound.h"
@@ -9,9 +10,17 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <limits>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Zeni {
 
@@ -39,14 +48,63 @@ void set_context(Context *ctx) {
 
 namespace {
 
-template <typename Int> Int parse_number(const std::string &option, const std::string &text, Int low) {
+// A whole number from low to high; the message gives the range.
+template <typename Int>
+Int parse_number(const std::string &option, const std::string &text, Int low,
+                 Int high = std::numeric_limits<Int>::max()) {
   Int value{};
   const char *first = text.data(), *last = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(first, last, value);
-  if (text.empty() || ec != std::errc() || ptr != last || value < low)
-    throw Error("Option " + option + " expects a number" + (low > 0 ? " from 1" : " from 0") + ", got \"" +
-                text + "\"");
+  if (text.empty() || ec != std::errc() || ptr != last || value < low || value > high)
+    throw Error("Option " + option + " expects a whole number from " + std::to_string(low) + " to " +
+                std::to_string(high) + ", got " + Zeni::quoted(text));
   return value;
+}
+
+// a - b without overflow, held within int: scripted pointer positions may lie
+// anywhere in int.
+int clamped_difference(int a, int b) {
+  const long long d = static_cast<long long>(a) - b;
+  return static_cast<int>(
+      std::clamp<long long>(d, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// An SDL writer into a string (a PNG is written whole, then checked onto disk).
+SDL_RWops *string_writer(std::string &out) {
+  SDL_RWops *rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &out;
+  rw->hidden.unknown.data2 = nullptr; // the position, as an integer
+  rw->size = [](SDL_RWops *c) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::string *>(c->hidden.unknown.data1)->size());
+  };
+  rw->seek = [](SDL_RWops *c, Sint64 offset, int whence) -> Sint64 {
+    const auto &s = *static_cast<std::string *>(c->hidden.unknown.data1);
+    Sint64 base = 0;
+    if (whence == RW_SEEK_CUR)
+      base = static_cast<Sint64>(reinterpret_cast<std::uintptr_t>(c->hidden.unknown.data2));
+    if (whence == RW_SEEK_END) base = static_cast<Sint64>(s.size());
+    const Sint64 to = base + offset;
+    if (to < 0) return SDL_SetError("seek before the start");
+    c->hidden.unknown.data2 = reinterpret_cast<void *>(static_cast<std::uintptr_t>(to));
+    return to;
+  };
+  rw->read = [](SDL_RWops *, void *, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops *c, const void *data, size_t size, size_t count) -> size_t {
+    auto &s = *static_cast<std::string *>(c->hidden.unknown.data1);
+    const std::size_t pos = reinterpret_cast<std::uintptr_t>(c->hidden.unknown.data2);
+    const std::size_t bytes = size * count;
+    if (s.size() < pos + bytes) s.resize(pos + bytes);
+    std::memcpy(s.data() + pos, data, bytes);
+    c->hidden.unknown.data2 = reinterpret_cast<void *>(static_cast<std::uintptr_t>(pos + bytes));
+    return count;
+  };
+  rw->close = [](SDL_RWops *c) -> int {
+    SDL_FreeRW(c);
+    return 0;
+  };
+  return rw;
 }
 
 } // namespace
@@ -62,7 +120,7 @@ std::string usage_text() {
          "  --headless          no window and no audio device; draw off screen\n"
          "  --seed N            report calendar time N (seeds the random generator)\n"
          "  --step-ms N         virtual clock: the timer advances exactly N ms per frame\n"
-         "  --input FILE        scripted input, one event a line:\n"
+         "  --input FILE        scripted input (- for standard input), one event a line:\n"
          "                        FRAME key-down SYM [MODS] | FRAME key-up SYM [MODS]\n"
          "                        FRAME mouse-move X Y | FRAME mouse-down BUTTON X Y\n"
          "                        FRAME mouse-up BUTTON X Y | FRAME quit\n"
@@ -140,7 +198,8 @@ struct Engine::Impl {
   std::vector<Scripted_Event> script;
   std::size_t script_pos = 0;
   std::vector<Event> queued;
-  std::ofstream record;
+  File_Descriptor record;
+  std::vector<bool> screenshot_written; // by index of options.screenshots
   long frame = 0;
   bool quit = false;
   bool sdl_video = false;
@@ -157,6 +216,11 @@ struct Engine::Impl {
   void gather(std::vector<Event> &events);
   void translate(const SDL_Event &e, std::vector<Event> &events);
   void screenshot(const std::string &path);
+  void write_record(const std::string &line);
+  // What the run was asked to write and did not; "" when everything was.
+  std::string unwritten_outputs() const;
+  // Closes the outputs; throws Error naming what could not be written.
+  void close_outputs();
 };
 
 void Engine::Impl::start(const Options &options) {
@@ -172,9 +236,13 @@ void Engine::Impl::start(const Options &options) {
     std::stable_sort(script.begin(), script.end(),
                      [](const Scripted_Event &a, const Scripted_Event &b) { return a.frame < b.frame; });
   }
-  if (!options.record_file.empty()) {
-    record.open(options.record_file);
-    if (!record) throw Error("Cannot write input record " + Zeni::quoted(options.record_file));
+  if (!options.record_file.empty()) record = create_regular_file(options.record_file, "input record");
+  // A screenshot that could never be written fails the run now, not at its frame.
+  screenshot_written.assign(options.screenshots.size(), false);
+  for (const auto &[shot_frame, path] : options.screenshots) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+      throw Error("Cannot write screenshot " + Zeni::quoted(path) + ": " + not_regular_reason(info.st_mode));
   }
 
   // Forcing a render driver would otherwise turn SDL's batching off.
@@ -295,10 +363,10 @@ void Engine::Impl::translate(const SDL_Event &e, std::vector<Event> &events) {
     break;
   }
   case SDL_MOUSEWHEEL: {
-    int notches = e.wheel.y;
+    long long notches = e.wheel.y; // wide: negating INT_MIN overflows an int
     if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
     const int button = notches > 0 ? 4 : 5;
-    for (int n = std::min(std::abs(notches), 20); n > 0; --n) {
+    for (long long n = std::min(std::llabs(notches), 20LL); n > 0; --n) {
       events.push_back(Event::mouse_down(button, mouse_x, mouse_y));
       events.push_back(Event::mouse_up(button, mouse_x, mouse_y));
     }
@@ -324,19 +392,61 @@ void Engine::Impl::gather(std::vector<Event> &events) {
 
 void Engine::Impl::screenshot(const std::string &path) {
   ctx.video->flush();
+  const auto fail = [&](const std::string &why) {
+    return Error("Cannot write screenshot " + Zeni::quoted(path) + ": " + why);
+  };
   const int w = ctx.config.width, h = ctx.config.height;
   SDL_Surface *shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!shot) throw Error("Cannot save screenshot " + Zeni::quoted(path) + ": " + SDL_GetError());
+  if (!shot) throw fail(SDL_GetError());
   SDL_RenderSetClipRect(ctx.renderer, nullptr);
   const int read =
       SDL_RenderReadPixels(ctx.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
   SDL_RenderSetClipRect(ctx.renderer, &ctx.video->clip);
-  if (read != 0 || IMG_SavePNG(shot, path.c_str()) != 0) {
-    const std::string why = SDL_GetError();
-    SDL_FreeSurface(shot);
-    throw Error("Cannot save screenshot " + Zeni::quoted(path) + ": " + why);
-  }
+  // Encoded in memory first, so that every write to the file is checked here.
+  std::string png;
+  SDL_RWops *out = read == 0 ? string_writer(png) : nullptr;
+  const bool encoded = out && IMG_SavePNG_RW(shot, out, 0) == 0;
+  const std::string why = SDL_GetError();
+  if (out) SDL_RWclose(out);
   SDL_FreeSurface(shot);
+  if (!encoded || png.empty()) throw fail(why);
+  File_Descriptor file = create_regular_file(path, "screenshot");
+  if (!write_all(file.get(), png) || !file.close()) {
+    const int error = errno;
+    ::unlink(path.c_str()); // no half picture left behind
+    throw fail(std::strerror(error));
+  }
+}
+
+void Engine::Impl::write_record(const std::string &line) {
+  if (!write_all(record.get(), line))
+    throw Error("Cannot write input record " + Zeni::quoted(ctx.options.record_file) + ": " +
+                std::strerror(errno));
+}
+
+std::string Engine::Impl::unwritten_outputs() const {
+  std::string out;
+  const auto &shots = ctx.options.screenshots;
+  for (std::size_t i = 0; i < shots.size(); ++i) {
+    if (screenshot_written[i]) continue;
+    if (!out.empty()) out += '\n';
+    out += "Screenshot " + Zeni::quoted(shots[i].second) + " of frame " + std::to_string(shots[i].first) +
+           " was not written: the run ended " +
+           (frame < shots[i].first ? "after frame " + std::to_string(frame) : "with nothing on screen then");
+  }
+  return out;
+}
+
+void Engine::Impl::close_outputs() {
+  std::string problems = unwritten_outputs();
+  const auto add = [&](const std::string &problem) { problems += (problems.empty() ? "" : "\n") + problem; };
+  if (record && !record.close())
+    add("Cannot write input record " + Zeni::quoted(ctx.options.record_file) + ": " + std::strerror(errno));
+  if (std::ostream *trace = ctx.options.trace ? get_Game().trace_out : nullptr) {
+    trace->flush();
+    if (!*trace) add("Cannot write the trace");
+  }
+  if (!problems.empty()) throw Error(problems);
 }
 
 Engine::Engine(const Options &options) : impl_(std::make_unique<Impl>()) {
@@ -373,8 +483,8 @@ bool Engine::step() {
   try {
     for (Event &event : events) {
       if (event.type == Event_Type::Mouse_Motion) {
-        event.motion.xrel = event.motion.x - m.mouse_x;
-        event.motion.yrel = event.motion.y - m.mouse_y;
+        event.motion.xrel = clamped_difference(event.motion.x, m.mouse_x);
+        event.motion.yrel = clamped_difference(event.motion.y, m.mouse_y);
       }
       if (event.type == Event_Type::Mouse_Motion) {
         m.mouse_x = event.motion.x;
@@ -383,7 +493,7 @@ bool Engine::step() {
         m.mouse_x = event.button.x;
         m.mouse_y = event.button.y;
       }
-      if (m.record.is_open()) m.record << format_scripted_event(m.frame, event) << '\n' << std::flush;
+      if (m.record) m.write_record(format_scripted_event(m.frame, event) + '\n');
       // The loop's own reference keeps the state alive if it pops itself.
       const Gamestate top = game.top_state();
       if (top) top->on_event(event);
@@ -394,8 +504,11 @@ bool Engine::step() {
       m.ctx.video->begin_frame();
       top->render();
       m.ctx.video->end_frame();
-      for (const auto &[frame, path] : m.ctx.options.screenshots) {
-        if (frame == m.frame) m.screenshot(path);
+      const auto &shots = m.ctx.options.screenshots;
+      for (std::size_t i = 0; i < shots.size(); ++i) {
+        if (shots[i].first != m.frame) continue;
+        m.screenshot(shots[i].second);
+        m.screenshot_written[i] = true;
       }
       if (m.ctx.window) SDL_RenderPresent(m.ctx.renderer);
     }
@@ -414,11 +527,20 @@ bool Engine::step() {
 }
 
 int Engine::run() {
-  while (step()) {
+  try {
+    while (step()) {
+    }
+  } catch (const Error &e) {
+    // The run fails anyway; say also what it did not write.
+    const std::string unwritten = impl_->unwritten_outputs();
+    if (unwritten.empty()) throw;
+    throw Error(std::string(e.what()) + "\n" + unwritten);
   }
   // The stack ran empty (an Escape before the bootstrap's first step) or the
-  // game quit: either way the loop is over.
+  // game quit: either way the loop is over. Every output asked for must then
+  // be complete, or the run fails.
   impl_->finish();
+  impl_->close_outputs();
   return 0;
 }
 

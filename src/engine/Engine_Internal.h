@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +31,23 @@ struct Config {
 
 // Reads config/zenilib.xml (defaults when the file is absent).
 Config read_config(const std::string &path);
+
+// Bounds no real file meets, each an error naming the file.
+inline constexpr std::size_t max_config_bytes = 16u << 20;     // an XML list of assets
+inline constexpr std::size_t max_name_bytes = 4096;            // an asset's name
+inline constexpr std::size_t max_sound_bytes = 64u << 20;      // a sound file, read whole
+inline constexpr int max_picture_side = 16384;                 // pixels
+inline constexpr std::uint64_t max_picture_bytes = 256u << 20; // decoded, 4 bytes a pixel
+inline constexpr int max_window_side = 16384;
+inline constexpr int max_font_size = 1000;
+
+// An SDL reader over a regular file (closing it closes the file); throws
+// Error "Cannot read <what> "<path>": <why>" for anything else.
+SDL_RWops *open_regular_rw(const std::string &path, std::string_view what);
+// Throws Error naming path when the PNG read by file claims more than
+// max_picture_side a side or max_picture_bytes in all; leaves the reading
+// position where it was.
+void check_picture_size(SDL_RWops *file, const std::string &path);
 
 class Texture_Database;
 class Font_Database;

@@ -89,17 +89,21 @@ File_Descriptor open_regular_file(const std::string &path, Open_Failure &failure
   return fd;
 }
 
+std::string describe_file(std::string_view what, const std::string &path) {
+  return what.empty() ? Zeni::quoted(path) : std::string(what) + " " + Zeni::quoted(path);
+}
+
 File_Descriptor open_regular_file(const std::string &path, std::string_view what) {
   Open_Failure failure;
   File_Descriptor fd = open_regular_file(path, failure);
-  if (!fd) throw Error("Cannot read " + std::string(what) + " " + Zeni::quoted(path) + ": " + failure.why);
+  if (!fd) throw Error("Cannot read " + describe_file(what, path) + ": " + failure.why);
   return fd;
 }
 
 std::string read_regular_file(const std::string &path, std::string_view what, std::size_t max_bytes) {
   File_Descriptor fd = open_regular_file(path, what);
   const auto fail = [&](const std::string &why) {
-    return Error("Cannot read " + std::string(what) + " " + Zeni::quoted(path) + ": " + why);
+    return Error("Cannot read " + describe_file(what, path) + ": " + why);
   };
   std::string bytes;
   char chunk[65536];
@@ -136,7 +140,7 @@ std::unique_ptr<std::istream> descriptor_stream(File_Descriptor fd) {
 
 File_Descriptor create_regular_file(const std::string &path, std::string_view what) {
   const auto fail = [&](const std::string &why) {
-    return Error("Cannot write " + std::string(what) + " " + Zeni::quoted(path) + ": " + why);
+    return Error("Cannot write " + describe_file(what, path) + ": " + why);
   };
   struct stat before {};
   if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode))

@@ -58,6 +58,9 @@ File_Descriptor create_regular_file(const std::string &path, std::string_view wh
 // Writes every byte (retrying short writes); false with errno set on error.
 bool write_all(int fd, std::string_view bytes);
 
+// what and the quoted path ("texture file "a.png""), or the path alone.
+std::string describe_file(std::string_view what, const std::string &path);
+
 // Why a file of this st_mode is not one we read: "a folder, not a file",
 // "a FIFO, not a regular file", "a device, not a regular file", ...
 std::string not_regular_reason(unsigned mode);

@@ -2,12 +2,14 @@
 
 #include "engine/Engine_Internal.h"
 #include "engine/Error.h"
+#include "engine/Files.h"
 
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <filesystem>
-#include <fstream>
+#include <iostream>
+#include <limits>
+#include <memory>
 #include <sstream>
 #include <utility>
 
@@ -367,6 +369,33 @@ int key_from_name(const std::string &name) {
   return -1;
 }
 
+namespace {
+
+// One line of at most limit bytes, without its '\n'. False at the end of the
+// input; too_long when the line goes on past the limit (the rest is not read).
+bool read_line(std::streambuf &in, std::string &line, std::size_t limit, bool &too_long) {
+  line.clear();
+  too_long = false;
+  int c = in.sbumpc();
+  if (c == std::char_traits<char>::eof()) return false;
+  while (c != std::char_traits<char>::eof() && c != '\n') {
+    if (line.size() == limit) {
+      too_long = true;
+      return true;
+    }
+    line += static_cast<char>(c);
+    c = in.sbumpc();
+  }
+  return true;
+}
+
+// A whole number from low to high.
+bool parse_in(const std::string &text, long low, long high, long &out) {
+  return parse_int(text, out) && out >= low && out <= high;
+}
+
+} // namespace
+
 std::vector<Scripted_Event> parse_input_script(std::istream &in, const std::string &source) {
   std::vector<Scripted_Event> events;
   // The usual FILE:LINE form, unless the name itself needs escaping.
@@ -374,36 +403,47 @@ std::vector<Scripted_Event> parse_input_script(std::istream &in, const std::stri
   const std::string where = quoted_source.size() == source.size() + 2 ? source : quoted_source;
   std::string line;
   long line_number = 0;
-  while (std::getline(in, line)) {
+  bool too_long = false;
+  constexpr long int_low = std::numeric_limits<int>::min(), int_high = std::numeric_limits<int>::max();
+  const std::string coordinates =
+      " (X and Y from " + std::to_string(int_low) + " to " + std::to_string(int_high) + ")";
+  while (in.rdbuf() && read_line(*in.rdbuf(), line, max_script_line_bytes, too_long)) {
     ++line_number;
+    const auto bad = [&](const std::string &why) {
+      return Error(where + ":" + std::to_string(line_number) + ": " + why + ": " + Zeni::quoted(line));
+    };
+    if (too_long) throw bad("a line longer than " + std::to_string(max_script_line_bytes) + " bytes");
+    if (line_number > max_script_lines)
+      throw Error(where + ": more than " + std::to_string(max_script_lines) + " lines");
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::istringstream words(line);
     std::vector<std::string> w;
     for (std::string word; words >> word;) w.push_back(word);
     if (w.empty() || w[0][0] == '#') continue;
 
-    const auto bad = [&](const std::string &why) {
-      return Error(where + ":" + std::to_string(line_number) + ": " + why + ": " + Zeni::quoted(line));
-    };
     Scripted_Event scripted;
-    if (!parse_int(w[0], scripted.frame) || scripted.frame < 1) throw bad("expected a frame number from 1");
+    if (!parse_in(w[0], 1, std::numeric_limits<long>::max(), scripted.frame))
+      throw bad("expected a frame number from 1 to " + std::to_string(std::numeric_limits<long>::max()));
     if (w.size() < 2) throw bad("expected an event after the frame number");
     const std::string &kind = w[1];
     long a = 0, b = 0, c = 0;
     if (kind == "key-down" || kind == "key-up") {
       if (w.size() < 3 || w.size() > 4) throw bad("expected " + kind + " SYM [MODS]");
       const int sym = key_from_name(w[2]);
-      if (sym < 0) throw bad("unknown key symbol " + Zeni::quoted(w[2]));
+      if (sym < 0)
+        throw bad("unknown key symbol " + Zeni::quoted(w[2]) + " (a name or a number from 0 to 65535)");
       const int mod = w.size() == 4 ? mod_from_text(w[3]) : 0;
-      if (mod < 0) throw bad("unknown modifiers " + Zeni::quoted(w[3]));
+      if (mod < 0)
+        throw bad("unknown modifiers " + Zeni::quoted(w[3]) + " (names or a number from 0 to 65535)");
       scripted.event = kind == "key-down" ? Event::key_down(sym, mod) : Event::key_up(sym, mod);
     } else if (kind == "mouse-move") {
-      if (w.size() != 4 || !parse_int(w[2], a) || !parse_int(w[3], b)) throw bad("expected mouse-move X Y");
+      if (w.size() != 4 || !parse_in(w[2], int_low, int_high, a) || !parse_in(w[3], int_low, int_high, b))
+        throw bad("expected mouse-move X Y" + coordinates);
       scripted.event = Event::mouse_move(static_cast<int>(a), static_cast<int>(b));
     } else if (kind == "mouse-down" || kind == "mouse-up") {
-      if (w.size() != 5 || !parse_int(w[2], a) || !parse_int(w[3], b) || !parse_int(w[4], c) || a < 1 ||
-          a > 255)
-        throw bad("expected " + kind + " BUTTON X Y");
+      if (w.size() != 5 || !parse_in(w[2], 1, 255, a) || !parse_in(w[3], int_low, int_high, b) ||
+          !parse_in(w[4], int_low, int_high, c))
+        throw bad("expected " + kind + " BUTTON X Y (BUTTON from 1 to 255," + coordinates.substr(2));
       scripted.event = kind == "mouse-down"
                            ? Event::mouse_down(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c))
                            : Event::mouse_up(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c));
@@ -415,17 +455,17 @@ std::vector<Scripted_Event> parse_input_script(std::istream &in, const std::stri
     }
     events.push_back(scripted);
   }
+  if (in.bad()) throw Error("Cannot read input script " + Zeni::quoted(source));
   return events;
 }
 
 std::vector<Scripted_Event> read_input_script(const std::string &path) {
-  // A folder opens as a stream that simply reads nothing.
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec))
-    throw Error("Cannot read input script " + Zeni::quoted(path) + ": not a file");
-  std::ifstream in(path);
-  if (!in) throw Error("Cannot read input script " + Zeni::quoted(path));
-  return parse_input_script(in, path);
+  // "-": standard input, which the user names and so may be a pipe.
+  if (path == "-") return parse_input_script(std::cin, "standard input");
+  // Anything else only as a regular file: a FIFO could wait for ever, and a
+  // device such as /dev/zero never ends.
+  const std::unique_ptr<std::istream> in = descriptor_stream(open_regular_file(path, "input script"));
+  return parse_input_script(*in, path);
 }
 
 std::string format_scripted_event(long frame, const Event &event) {

@@ -10,6 +10,7 @@
 
 #include "engine/Events.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -32,8 +33,14 @@ struct Scripted_Event {
   Event event;
 };
 
-// Throws Error naming source and the line number of a malformed line.
+// Bounds no real script meets, each an error naming the script.
+inline constexpr std::size_t max_script_line_bytes = 64 * 1024;
+inline constexpr long max_script_lines = 4000000;
+
+// Throws Error naming source and the line number of a malformed line (a
+// number out of range is one: X and Y are ints, BUTTON from 1 to 255).
 std::vector<Scripted_Event> parse_input_script(std::istream &in, const std::string &source);
+// path "-" is standard input; anything else must be a regular file.
 std::vector<Scripted_Event> read_input_script(const std::string &path);
 // One line in the script format, without the newline.
 std::string format_scripted_event(long frame, const Event &event);

@@ -3,6 +3,7 @@
 #include "engine/Databases.h"
 #include "engine/Engine_Internal.h"
 #include "engine/Error.h"
+#include "engine/Files.h"
 #include "engine/Paths.h"
 
 #include <algorithm>
@@ -126,16 +127,14 @@ void Sound::set_BGM(const std::string &name) {
   // Named like every asset, relative to the game's data.
   const std::string path = data_file(name);
   stop_BGM();
+  // Only a regular file: a FIFO in its place would stop the game waiting.
   if (audio_open()) {
-    Mix_Music *music = Mix_LoadMUS(path.c_str());
+    Mix_Music *music = Mix_LoadMUS_RW(detail::open_regular_rw(path, "music file"), 1);
     if (!music) throw Error("Cannot load music " + Zeni::quoted(path) + ": " + Mix_GetError());
     if (current_music()) Mix_FreeMusic(current_music());
     current_music() = music;
   } else {
-    std::error_code ec;
-    std::ifstream probe(path, std::ios::binary);
-    if (!probe || !std::filesystem::is_regular_file(path, ec))
-      throw Error("Cannot open music " + Zeni::quoted(path));
+    open_regular_file(path, "music file");
   }
   bgm_path_ = name;
 }

@@ -5,14 +5,21 @@
 // runs under the guard, so a hang or runaway growth fails it instead of
 // stalling the suite.
 #include "editor/LevelEditor.h"
+#include "engine/Databases.h"
+#include "engine/Engine.h"
 #include "engine/Error.h"
+#include "engine/Input.h"
+#include "engine/Sound.h"
 #include "play/LevelFile.h"
 #include "play/PlayState.h"
 #include "reliability/Guard.h"
 #include "support/TestEnvironment.h"
+#include "support/TinyAssets.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -45,9 +52,9 @@ const Obstacle obstacles[] = {
     {"Folder", [](const fs::path &at) { fs::create_directory(at); }, "a folder, not a file"},
 };
 
-class LevelObstacleTest : public ::testing::TestWithParam<Obstacle> {};
+class ObstacleTest : public ::testing::TestWithParam<Obstacle> {};
 
-TEST_P(LevelObstacleTest, ReadsAsNoLevelAndTheEditorNeverSavesOverIt) {
+TEST_P(ObstacleTest, InALevelsPlaceReadsAsNoLevelAndTheEditorNeverSavesOverIt) {
   const Obstacle obstacle = GetParam();
   EXPECT_FINISHES({
     HeadlessEngine hx(velquor_test::headlessOptions(), true,
@@ -70,7 +77,7 @@ TEST_P(LevelObstacleTest, ReadsAsNoLevelAndTheEditorNeverSavesOverIt) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(InTheLevelsPlace, LevelObstacleTest, ::testing::ValuesIn(obstacles),
+INSTANTIATE_TEST_SUITE_P(InAFilesPlace, ObstacleTest, ::testing::ValuesIn(obstacles),
                          [](const ::testing::TestParamInfo<Obstacle> &info) { return info.param.name; });
 
 TEST(LevelObstacle, AMissingLevelIsNoObstacle) {
@@ -80,6 +87,98 @@ TEST(LevelObstacle, AMissingLevelIsNoObstacle) {
     EXPECT_EQ(editor.saveRefused, "");
   }
   EXPECT_TRUE(hx.dir().exists("levels/Level1.txt"));
+}
+
+// Replaces a file of the tiny asset set by the obstacle and loads what needs
+// it: the error names the file and what is in its way.
+TEST_P(ObstacleTest, AnAssetConfigurationOrScriptInTheWayIsAnErrorNamingIt) {
+  const Obstacle obstacle = GetParam();
+  const struct {
+    const char *file;
+    std::function<void()> load;
+  } uses[] = {
+      {"config/zenilib.xml", [] { Zeni::Engine engine(velquor_test::headlessOptions()); }},
+      {"config/textures.xml", [] { Zeni::get_Textures(); }},
+      {"textures/Lose.png", [] { Zeni::get_Textures(); }},
+      {"config/fonts.xml", [] { Zeni::get_Fonts(); }},
+      {"fonts/Test.ttf", [] { Zeni::get_Fonts(); }},
+      {"config/sounds.xml", [] { Zeni::get_Sounds(); }},
+      {"sounds/Short.wav", [] { Zeni::get_Sounds(); }},
+      {"config/colors.xml", [] { Zeni::get_Colors(); }},
+      {"sounds/BackgroundMusic.ogg", [] { Zeni::get_Sound().set_BGM("sounds/BackgroundMusic.ogg"); }},
+      {"input.txt", [] { Zeni::read_input_script("input.txt"); }},
+  };
+  EXPECT_FINISHES({
+    for (const auto &use : uses) {
+      std::string message;
+      {
+        TempWorkDir dir(false);
+        velquor_test::writeTinyAssets(dir);
+        fs::remove(dir.path() / use.file);
+        obstacle.make(dir.path() / use.file);
+        // The engine itself reads zenilib.xml; everything else needs one running.
+        std::unique_ptr<Zeni::Engine> engine;
+        try {
+          if (std::string(use.file) != "config/zenilib.xml")
+            engine = std::make_unique<Zeni::Engine>(velquor_test::headlessOptions());
+          use.load();
+        } catch (const Zeni::Error &e) {
+          message = e.what();
+        }
+      }
+      if (message.find(std::string("\"") + use.file + "\": " + obstacle.why) == std::string::npos) {
+        std::fprintf(stderr, "%s: \"%s\"\n", use.file, message.c_str());
+        std::_Exit(1);
+      }
+    }
+  });
+}
+
+// A PNG holding only its signature and its first chunk, which gives its size.
+std::string pngHeader(std::uint32_t width, std::uint32_t height) {
+  std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  for (const std::uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(v >> shift & 0xFF);
+  bytes += std::string("\x08\x06\0\0\0", 5);
+  return bytes + std::string(4, '\0') + std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+}
+
+TEST(PictureHeader, APictureTooLargeIsRefusedBeforeItIsDecoded) {
+  const struct {
+    const char *what;
+    std::function<void(TempWorkDir &)> write;
+    const char *mentioned; // "" when it loads
+  } cases[] = {
+      {"100000 a side", [](TempWorkDir &d) { d.writeFile("textures/Lose.png", pngHeader(100000, 100000)); },
+       "\"textures/Lose.png\" is 100000 x 100000 pixels, more than 16384 a side"},
+      {"one pixel too wide", [](TempWorkDir &d) { d.writeFile("textures/Lose.png", pngHeader(16385, 1)); },
+       "more than 16384 a side"},
+      {"the largest side value",
+       [](TempWorkDir &d) { d.writeFile("textures/Lose.png", pngHeader(1, 0xFFFFFFFF)); },
+       "1 x 4294967295 pixels"},
+      {"just over 256 MiB", [](TempWorkDir &d) { d.writeFile("textures/Lose.png", pngHeader(8193, 8192)); },
+       "8193 x 8192 pixels, more than 256 MiB of pixels"},
+      {"16384 a side in a real picture",
+       [](TempWorkDir &d) { velquor_test::writeSolidPng(d, "textures/Lose.png", 16384, 1, 0xFF000000); }, ""},
+  };
+  for (const auto &c : cases) {
+    HeadlessEngine hx(velquor_test::headlessOptions(), false, [&](TempWorkDir &dir) {
+      velquor_test::writeTinyAssets(dir);
+      c.write(dir);
+    });
+    std::string message;
+    try {
+      Zeni::get_Textures();
+    } catch (const Zeni::Error &e) {
+      message = e.what();
+    }
+    if (*c.mentioned == '\0') {
+      EXPECT_EQ(message, "") << c.what;
+    } else {
+      EXPECT_NE(message.find(c.mentioned), std::string::npos) << c.what << ": " << message;
+      EXPECT_NE(message.find("Cannot load texture \"Lose\""), std::string::npos) << message;
+    }
+  }
 }
 
 } // namespace
