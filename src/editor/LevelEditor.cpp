@@ -11,12 +11,18 @@
 #include "engine/Paths.h"
 #include "engine/Timer.h"
 #include "engine/Video.h"
+#include "play/LevelCheck.h"
 #include "play/LevelFile.h"
+#include "play/PlayState.h"
 #include "world/Collision.h"
 
 #include <algorithm>
+#include <ctime>
 #include <exception>
+#include <filesystem>
+#include <iostream>
 #include <sstream>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -40,13 +46,49 @@ template <typename T> auto findOwned(std::vector<std::unique_ptr<T>> &list, cons
 } // namespace
 
 LevelEditor::LevelEditor(int levelNumber) : levelNumber_(levelNumber) {
+  load(levelNumber);
+}
+
+LevelEditor::~LevelEditor() {
+  // Nothing may escape a destructor; a save that fails has said so already.
+  try {
+    saveLevel();
+    EditorNotices::noteLeaving(lastSaveOutcome_, Zeni::get_Timer().get_time_ms(),
+                               lastSaveFailed_ ? EditorNotices::longMs : EditorNotices::shortMs);
+  } catch (...) {
+  }
+  clearLevel();
+  ground.reset();
+}
+
+void LevelEditor::clearLevel() {
+  stretching = nullptr;
+  dragTarget = nullptr;
+  dragCharacter = nullptr;
+  platforms.clear();
+  characters.clear();
+  healthPacks.clear();
+  player.reset();
+}
+
+void LevelEditor::load(int number) {
+  clearLevel();
+  levelNumber_ = number;
   // The player's copy when there is one, else the shipped level; saves always
   // go to the player's copy.
-  fileName = Zeni::level_write_path(levelNumber);
-  const std::string readPath = Zeni::level_read_path(levelNumber);
-  LevelData level = readLevelFile(readPath);
+  try {
+    fileName = Zeni::level_write_path(number);
+  } catch (const std::exception &) {
+    fileName = levelFileName(number);
+  }
+  readPath_ = Zeni::level_read_path(number);
+  LevelData level = readLevelFile(readPath_);
+  readReport_ = level.report;
+  backupKept_ = false;
+  recoveryPath_.clear();
+  saveRefused.clear();
   if (!level.report.refused.empty())
-    saveRefused = Zeni::quoted(readPath) + " cannot be read: " + level.report.refused;
+    saveRefused = Zeni::quoted(readPath_) + " cannot be read: " + level.report.refused;
   levelName = level.name;
   player = std::make_unique<Player>(level.playerStart);
   for (const LevelRecord &record : level.records) {
@@ -62,42 +104,161 @@ LevelEditor::LevelEditor(int levelNumber) : levelNumber_(levelNumber) {
       healthPacks.push_back(std::make_unique<HealthPack>(record.position));
     }
   }
+  done_.clear();
+  undone_.clear();
+  modified = false;
+  ++revision_;
 
   viewUpperLeft = Vector2(0.0f, 0.0f);
   viewLowerRight = Vector2(800.0f, 600.0f);
   rebuildBackdrop();
-}
 
-LevelEditor::~LevelEditor() {
-  saveLevel();
-  stretching = nullptr;
-  dragTarget = nullptr;
-  dragCharacter = nullptr;
-  platforms.clear();
-  characters.clear();
-  healthPacks.clear();
-  player.reset();
-  ground.reset();
+  // A new level (no file yet) has nothing to report.
+  openFindings_.clear();
+  if (level.report.missing) return;
+  const std::string shown = Zeni::quoted(readPath_);
+  if (!level.report.refused.empty()) {
+    openFindings_.push_back(shown + " cannot be read (" + level.report.refused +
+                            "); it will not be saved over, saves go to the recovery folder.");
+  } else {
+    if (level.report.stoppedEarly) {
+      const std::string backup = std::filesystem::path(fileName).filename().string() + ".bak";
+      openFindings_.push_back(shown + ": reading stopped at line " + std::to_string(level.report.line) +
+                              ", column " + std::to_string(level.report.column) + ", at " +
+                              Zeni::quoted(level.report.token) + " (" + level.report.reason +
+                              "). What follows is not in the editor; the first save keeps the whole "
+                              "original as " +
+                              backup + ".");
+    }
+    const Zeni::Textures &textures = Zeni::get_Textures();
+    for (const LevelFinding &finding :
+         checkLevel(level, [&textures](const std::string &name) { return textures.contains(name); })) {
+      // The stop is told above in the editor's own words.
+      if (level.report.stoppedEarly && finding.line == level.report.line &&
+          finding.column == level.report.column)
+        continue;
+      openFindings_.push_back(formatFinding(shown, finding));
+    }
+  }
+  for (const std::string &finding : openFindings_) notify(finding, true);
 }
 
 std::string LevelEditor::trace_label() const {
   return "LevelEditor " + std::to_string(levelNumber_);
 }
 
-void LevelEditor::saveLevel() {
-  // Saving never stops the editor: a level that cannot be written stays as it
-  // was on disk, and the editor goes on.
-  if (!saveRefused.empty()) return;
+void LevelEditor::notify(const std::string &text, bool failure) {
+  std::uint64_t now = 0;
   try {
-    // A level without a name would be written as an empty first line, and the
-    // reader would then take the player keyword for the name and lose the
-    // level; such a level is saved under the name of its file.
-    const std::string name = levelName.empty() ? "Level" + std::to_string(levelNumber_) : levelName;
-    std::ostringstream out;
-    writeLevel(out, name, player->body->position, platforms, characters, healthPacks);
-    writeFileAtomically(fileName, out.str());
+    now = Zeni::get_Timer().get_time_ms();
   } catch (const std::exception &) {
   }
+  notices_.add(text, now, failure ? EditorNotices::longMs : EditorNotices::shortMs);
+}
+
+std::string LevelEditor::levelText() const {
+  // A level without a name would be written as an empty first line, and the
+  // reader would then take the player keyword for the name and lose the
+  // level; such a level is saved under the name of its file.
+  const std::string name = levelName.empty() ? "Level" + std::to_string(levelNumber_) : levelName;
+  std::ostringstream out;
+  writeLevel(out, name, player->body->position, platforms, characters, healthPacks);
+  return out.str();
+}
+
+namespace {
+
+bool sameFile(const std::string &a, const std::string &b) {
+  if (a == b) return true;
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+std::string timeStamp(std::int64_t seconds) {
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm parts{};
+  if (!gmtime_r(&t, &parts)) return "0";
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+  return text;
+}
+
+} // namespace
+
+std::string LevelEditor::keepInRecovery(const std::string &bytes, std::string &error) const {
+  try {
+    // One recovery file per level and session: later failures update it.
+    if (!recoveryPath_.empty() && writeFileSafely(recoveryPath_, bytes).ok) return recoveryPath_;
+    const std::filesystem::path folder = Zeni::recovery_dir();
+    const std::string name =
+        "Level" + std::to_string(levelNumber_) + "-" + timeStamp(Zeni::get_Timer().calendar_time()) + ".txt";
+    return writeNewFile((folder / name).string(), bytes, error);
+  } catch (const std::exception &e) {
+    error = e.what();
+    return "";
+  }
+}
+
+bool LevelEditor::saveLevel() {
+  std::string bytes;
+  try {
+    bytes = levelText();
+  } catch (const std::exception &e) {
+    // Only running out of memory gets here; the level stays in the editor.
+    lastSaveOutcome_ = std::string("Could not save: ") + e.what();
+    lastSaveFailed_ = true;
+    notify(lastSaveOutcome_, true);
+    return false;
+  }
+
+  const bool overReadFile = sameFile(readPath_, fileName);
+  std::string failure;
+  std::string backupNote;
+  if (overReadFile && !readReport_.refused.empty()) {
+    failure = "it is not a file the game may replace (" + readReport_.refused + ")";
+  } else if (overReadFile && readReport_.stoppedEarly && !backupKept_) {
+    // The file holds more than the editor could read: keep all of it first.
+    std::string original, error;
+    std::string backup;
+    if (readWholeFile(fileName, original, error)) backup = writeNewFile(fileName + ".bak", original, error);
+    if (backup.empty()) {
+      failure = "the original could not be kept beside it (" + error + ")";
+    } else {
+      backupKept_ = true;
+      backupNote = "The original, which the editor could not read to its end, is kept as " +
+                   Zeni::quoted(backup) + ".";
+    }
+  }
+  if (failure.empty()) {
+    const FileWriteResult written = writeFileSafely(fileName, bytes);
+    if (!written.ok) failure = written.error;
+  }
+
+  if (failure.empty()) {
+    modified = false;
+    lastSaveOutcome_ = "Saved";
+    lastSaveFailed_ = false;
+    notify("Saved", false);
+    if (!backupNote.empty()) notify(backupNote, true);
+    return true;
+  }
+
+  std::string recoveryError;
+  const std::string recovery = keepInRecovery(bytes, recoveryError);
+  std::string text = "Could not save " + Zeni::quoted(fileName) + ": " + failure + ". ";
+  if (!recovery.empty()) {
+    recoveryPath_ = recovery;
+    text += "Your edits are in " + Zeni::quoted(recovery) + ".";
+  } else {
+    text += "Keeping them in the recovery folder failed too (" + recoveryError +
+            "); they are only in the editor.";
+  }
+  lastSaveOutcome_ = text;
+  lastSaveFailed_ = true;
+  notify(text, true);
+  // Seen in a terminal even when the window is gone (a save on quitting).
+  std::cerr << text << '\n';
+  return false;
 }
 
 Vector2 LevelEditor::pointerToWorld(int x, int y) const {
@@ -132,6 +293,8 @@ void LevelEditor::zoomView(int amount) {
 }
 
 void LevelEditor::on_key(const Zeni::Key_Event &event) {
+  const bool ctrl = ctrlHeld || (event.mod & Zeni::Mod::Ctrl) != 0;
+  const bool shift = shiftHeld_ || (event.mod & Zeni::Mod::Shift) != 0;
   switch (event.sym) {
   case Zeni::Key::Escape:
     // Releasing the handle destroys the editor once this event is done, and
@@ -153,6 +316,12 @@ void LevelEditor::on_key(const Zeni::Key_Event &event) {
   case Zeni::Key::P:
     tool = "Platform";
     break;
+  case Zeni::Key::Z:
+    if (event.pressed && ctrl) shift ? redo() : undo();
+    break;
+  case Zeni::Key::Y:
+    if (event.pressed && ctrl) redo();
+    break;
   case Zeni::Key::Up:
     scrollUp = event.pressed;
     break;
@@ -165,12 +334,28 @@ void LevelEditor::on_key(const Zeni::Key_Event &event) {
   case Zeni::Key::Left:
     scrollLeft = event.pressed;
     break;
+  case Zeni::Key::F1:
+    if (event.pressed) helpShown = !helpShown;
+    break;
   case Zeni::Key::F5:
     saveLevel();
+    break;
+  case Zeni::Key::F9:
+    if (event.pressed) testPlay();
+    break;
+  case Zeni::Key::PageUp:
+    if (event.pressed) switchLevel(levelNumber_ - 1);
+    break;
+  case Zeni::Key::PageDown:
+    if (event.pressed) switchLevel(levelNumber_ + 1);
     break;
   case Zeni::Key::RCtrl:
   case Zeni::Key::LCtrl:
     ctrlHeld = event.pressed;
+    break;
+  case Zeni::Key::RShift:
+  case Zeni::Key::LShift:
+    shiftHeld_ = event.pressed;
     break;
   default:
     break;
@@ -218,26 +403,31 @@ void LevelEditor::leftButton(const Vector2 &world) {
 
   // A platform being stretched keeps the shape it has now.
   stretching = nullptr;
+  grabGesture_ = beginGesture();
   const auto character =
       std::find_if(characters.begin(), characters.end(),
                    [obj](const std::unique_ptr<Player> &c) { return c->body.get() == obj; });
   if (ctrlHeld) {
     const auto platform = findOwned(platforms, obj);
+    Edit copy;
+    copy.kind = Edit::Kind::Insert;
+    copy.gesture = grabGesture_;
     if (platform != platforms.end()) {
-      auto copy = std::make_unique<Platform>(**platform);
-      obj = copy.get();
-      platforms.push_back(std::move(copy));
+      copy.group = Group::Platforms;
+      copy.index = platforms.size();
+      copy.after = describe(Group::Platforms, static_cast<std::size_t>(platform - platforms.begin()));
+      applyEdit(copy);
+      obj = platforms.back().get();
       dragCharacter = nullptr;
     } else if (character != characters.end()) {
-      const Vector2 at = (*character)->body->position;
-      std::unique_ptr<Player> copy;
-      if ((*character)->kind == Player::CivilianKind)
-        copy = std::make_unique<Civilian>(at);
-      else
-        copy = std::make_unique<Enemy>(at);
-      dragCharacter = copy.get();
-      obj = copy->body.get();
-      characters.push_back(std::move(copy));
+      copy.group = Group::Characters;
+      copy.index = characters.size();
+      // A copy of a boss is an enemy.
+      copy.after.keyword = (*character)->kind == Player::CivilianKind ? "Civilian" : "Enemy";
+      copy.after.position = (*character)->body->position;
+      applyEdit(copy);
+      dragCharacter = characters.back().get();
+      obj = dragCharacter->body.get();
     } else {
       dragCharacter = nullptr;
     }
@@ -248,19 +438,30 @@ void LevelEditor::leftButton(const Vector2 &world) {
 }
 
 void LevelEditor::add(const Vector2 &world) {
-  if (tool == "Civilian") {
-    characters.push_back(std::make_unique<Civilian>(world));
-  } else if (tool == "Enemy") {
-    characters.push_back(std::make_unique<Enemy>(world));
-  } else if (tool == "Boss") {
-    characters.push_back(std::make_unique<Boss>(world));
+  Edit edit;
+  edit.kind = Edit::Kind::Insert;
+  edit.gesture = beginGesture();
+  edit.after.position = world;
+  if (tool == "Civilian" || tool == "Enemy" || tool == "Boss") {
+    edit.group = Group::Characters;
+    edit.index = characters.size();
+    edit.after.keyword = tool;
   } else if (tool == "HealthPack") {
-    healthPacks.push_back(std::make_unique<HealthPack>(world));
+    edit.group = Group::HealthPacks;
+    edit.index = healthPacks.size();
+    edit.after.keyword = tool;
   } else if (tool == "Platform" && !stretching) {
-    auto platform = std::make_unique<Platform>(world, tool);
-    stretching = platform.get();
-    platforms.push_back(std::move(platform));
+    edit.group = Group::Platforms;
+    edit.index = platforms.size();
+    edit.after.keyword = "Platform";
+    edit.after.texture = tool;
+    Platform::dragAnchor = world;
+    grabGesture_ = edit.gesture;
+  } else {
+    return;
   }
+  applyEdit(edit);
+  if (edit.group == Group::Platforms) stretching = platforms.back().get();
 }
 
 void LevelEditor::releaseGrabOf(const GameObject *object, const Player *character) {
@@ -271,11 +472,21 @@ void LevelEditor::releaseGrabOf(const GameObject *object, const Player *characte
 }
 
 void LevelEditor::rightPress(const Vector2 &world) {
+  const unsigned gesture = beginGesture();
+  const auto erase = [&](Group group, std::size_t index) {
+    Edit edit;
+    edit.kind = Edit::Kind::Erase;
+    edit.group = group;
+    edit.index = index;
+    edit.gesture = gesture;
+    edit.before = describe(group, index);
+    applyEdit(edit);
+  };
   if (stretching) {
     const auto stretched = findOwned(platforms, stretching);
     if (stretched != platforms.end()) {
       releaseGrabOf(stretched->get(), nullptr);
-      platforms.erase(stretched);
+      erase(Group::Platforms, static_cast<std::size_t>(stretched - platforms.begin()));
     }
     stretching = nullptr;
   }
@@ -286,7 +497,7 @@ void LevelEditor::rightPress(const Vector2 &world) {
   const auto platform = findOwned(platforms, obj);
   if (platform != platforms.end()) {
     releaseGrabOf(obj, nullptr);
-    platforms.erase(platform);
+    erase(Group::Platforms, static_cast<std::size_t>(platform - platforms.begin()));
     return;
   }
   const auto character =
@@ -294,13 +505,13 @@ void LevelEditor::rightPress(const Vector2 &world) {
                    [obj](const std::unique_ptr<Player> &c) { return c->body.get() == obj; });
   if (character != characters.end()) {
     releaseGrabOf(obj, character->get());
-    characters.erase(character);
+    erase(Group::Characters, static_cast<std::size_t>(character - characters.begin()));
     return;
   }
   const auto pack = findOwned(healthPacks, obj);
   if (pack != healthPacks.end()) {
     releaseGrabOf(obj, nullptr);
-    healthPacks.erase(pack);
+    erase(Group::HealthPacks, static_cast<std::size_t>(pack - healthPacks.begin()));
   }
 }
 
@@ -325,12 +536,317 @@ void LevelEditor::on_mouse_motion(const Zeni::Mouse_Motion_Event &event) {
 
   const Vector2 world = pointerToWorld(event.x, event.y);
   if (dragTarget) {
-    dragTarget->moveTo(dragTarget->position + (world - lastPointerWorld));
-    if (dragCharacter) dragCharacter->placeAttachments();
+    moveGrabbed(dragTarget->position + (world - lastPointerWorld));
   } else if (stretching) {
-    stretching->stretchTo(world);
+    Group group = Group::Platforms;
+    std::size_t index = 0;
+    if (locate(stretching, group, index)) {
+      Platform shaped(*stretching);
+      shaped.stretchTo(world);
+      Edit edit;
+      edit.kind = Edit::Kind::Change;
+      edit.group = group;
+      edit.index = index;
+      edit.gesture = grabGesture_;
+      edit.before = describe(group, index);
+      edit.after = edit.before;
+      edit.after.position = shaped.position;
+      edit.after.size = shaped.size;
+      applyEdit(edit);
+    }
   }
   lastPointerWorld = world;
+}
+
+void LevelEditor::moveGrabbed(const Vector2 &to) {
+  Group group = Group::Platforms;
+  std::size_t index = 0;
+  const bool found =
+      dragCharacter ? locate(dragCharacter->body.get(), group, index) : locate(dragTarget, group, index);
+  if (!found) return;
+  Edit edit;
+  edit.kind = Edit::Kind::Change;
+  edit.group = group;
+  edit.index = index;
+  edit.gesture = grabGesture_;
+  edit.before = describe(group, index);
+  edit.after = edit.before;
+  edit.after.position = to;
+  applyEdit(edit);
+}
+
+// ------------------------------------------------------------------ edits
+
+bool LevelEditor::locate(const GameObject *object, Group &group, std::size_t &index) const {
+  if (!object) return false;
+  if (player && player->body.get() == object) {
+    group = Group::Player;
+    index = 0;
+    return true;
+  }
+  for (std::size_t i = 0; i < platforms.size(); ++i)
+    if (platforms[i].get() == object) {
+      group = Group::Platforms;
+      index = i;
+      return true;
+    }
+  for (std::size_t i = 0; i < characters.size(); ++i)
+    if (characters[i]->body.get() == object) {
+      group = Group::Characters;
+      index = i;
+      return true;
+    }
+  for (std::size_t i = 0; i < healthPacks.size(); ++i)
+    if (healthPacks[i].get() == object) {
+      group = Group::HealthPacks;
+      index = i;
+      return true;
+    }
+  return false;
+}
+
+LevelRecord LevelEditor::describe(Group group, std::size_t index) const {
+  LevelRecord object;
+  switch (group) {
+  case Group::Player:
+    object.keyword = "Player";
+    object.position = player->body->position;
+    break;
+  case Group::Platforms: {
+    const Platform &platform = *platforms.at(index);
+    object.keyword = "Platform";
+    object.position = platform.position;
+    object.size = platform.size;
+    object.texture = platform.textureNames.empty() ? std::string() : platform.textureNames[0];
+    break;
+  }
+  case Group::Characters: {
+    const Player &character = *characters.at(index);
+    object.keyword = character.kind == Player::BossKind    ? "Boss"
+                     : character.kind == Player::EnemyKind ? "Enemy"
+                                                           : "Civilian";
+    object.position = character.body->position;
+    break;
+  }
+  case Group::HealthPacks:
+    object.keyword = "HealthPack";
+    object.position = healthPacks.at(index)->position;
+    break;
+  }
+  return object;
+}
+
+void LevelEditor::place(Group group, std::size_t index, const LevelRecord &object) {
+  const auto at = [](auto &list, std::size_t i) {
+    return list.begin() + static_cast<std::ptrdiff_t>(std::min(i, list.size()));
+  };
+  switch (group) {
+  case Group::Player:
+    break;
+  case Group::Platforms:
+    platforms.insert(at(platforms, index),
+                     std::make_unique<Platform>(object.position, object.size, object.texture));
+    break;
+  case Group::Characters: {
+    std::unique_ptr<Player> character;
+    if (object.keyword == "Boss")
+      character = std::make_unique<Boss>(object.position);
+    else if (object.keyword == "Enemy")
+      character = std::make_unique<Enemy>(object.position);
+    else
+      character = std::make_unique<Civilian>(object.position);
+    characters.insert(at(characters, index), std::move(character));
+    break;
+  }
+  case Group::HealthPacks:
+    healthPacks.insert(at(healthPacks, index), std::make_unique<HealthPack>(object.position));
+    break;
+  }
+}
+
+void LevelEditor::change(Group group, std::size_t index, const LevelRecord &object) {
+  switch (group) {
+  case Group::Player:
+    player->body->moveTo(object.position);
+    break;
+  case Group::Platforms: {
+    Platform &platform = *platforms.at(index);
+    if (platform.size.x == object.size.x && platform.size.y == object.size.y)
+      platform.moveTo(object.position);
+    else
+      platform.setRectangle(object.position, object.size);
+    break;
+  }
+  case Group::Characters: {
+    Player &character = *characters.at(index);
+    character.body->moveTo(object.position);
+    character.placeAttachments();
+    break;
+  }
+  case Group::HealthPacks:
+    healthPacks.at(index)->moveTo(object.position);
+    break;
+  }
+}
+
+void LevelEditor::remove(Group group, std::size_t index) {
+  switch (group) {
+  case Group::Player:
+    break;
+  case Group::Platforms:
+    if (index >= platforms.size()) return;
+    if (stretching == platforms[index].get()) stretching = nullptr;
+    releaseGrabOf(platforms[index].get(), nullptr);
+    platforms.erase(platforms.begin() + static_cast<std::ptrdiff_t>(index));
+    break;
+  case Group::Characters:
+    if (index >= characters.size()) return;
+    releaseGrabOf(characters[index]->body.get(), characters[index].get());
+    characters.erase(characters.begin() + static_cast<std::ptrdiff_t>(index));
+    break;
+  case Group::HealthPacks:
+    if (index >= healthPacks.size()) return;
+    releaseGrabOf(healthPacks[index].get(), nullptr);
+    healthPacks.erase(healthPacks.begin() + static_cast<std::ptrdiff_t>(index));
+    break;
+  }
+}
+
+void LevelEditor::perform(const Edit &edit, bool forward) {
+  switch (edit.kind) {
+  case Edit::Kind::Insert:
+    if (forward)
+      place(edit.group, edit.index, edit.after);
+    else
+      remove(edit.group, edit.index);
+    break;
+  case Edit::Kind::Erase:
+    if (forward)
+      remove(edit.group, edit.index);
+    else
+      place(edit.group, edit.index, edit.before);
+    break;
+  case Edit::Kind::Change:
+    change(edit.group, edit.index, forward ? edit.after : edit.before);
+    break;
+  }
+}
+
+void LevelEditor::applyEdit(Edit edit) {
+  if (edit.gesture == 0) edit.gesture = beginGesture();
+  perform(edit, true);
+  undone_.clear();
+  bool merged = false;
+  if (edit.kind == Edit::Kind::Change && !done_.empty()) {
+    // A drag or a stretch is one step: its moves join the grab's first edit
+    // of the object (its insertion, for a copy or a new platform).
+    Edit &last = done_.back();
+    if (last.gesture == edit.gesture && last.group == edit.group && last.index == edit.index &&
+        last.kind != Edit::Kind::Erase) {
+      last.after = edit.after;
+      merged = true;
+    }
+  }
+  if (!merged) done_.push_back(std::move(edit));
+  modified = true;
+  ++revision_;
+}
+
+bool LevelEditor::undo() {
+  if (done_.empty()) return false;
+  // Whatever is grabbed may be taken out by the undo.
+  stretching = nullptr;
+  dragTarget = nullptr;
+  dragCharacter = nullptr;
+  const unsigned gesture = done_.back().gesture;
+  while (!done_.empty() && done_.back().gesture == gesture) {
+    perform(done_.back(), false);
+    undone_.push_back(std::move(done_.back()));
+    done_.pop_back();
+  }
+  modified = true;
+  ++revision_;
+  return true;
+}
+
+bool LevelEditor::redo() {
+  if (undone_.empty()) return false;
+  stretching = nullptr;
+  dragTarget = nullptr;
+  dragCharacter = nullptr;
+  const unsigned gesture = undone_.back().gesture;
+  while (!undone_.empty() && undone_.back().gesture == gesture) {
+    perform(undone_.back(), true);
+    done_.push_back(std::move(undone_.back()));
+    undone_.pop_back();
+  }
+  modified = true;
+  ++revision_;
+  return true;
+}
+
+std::size_t LevelEditor::undoSteps() const {
+  std::size_t steps = 0;
+  for (std::size_t i = 0; i < done_.size(); ++i)
+    if (i == 0 || done_[i].gesture != done_[i - 1].gesture) ++steps;
+  return steps;
+}
+
+std::size_t LevelEditor::redoSteps() const {
+  std::size_t steps = 0;
+  for (std::size_t i = 0; i < undone_.size(); ++i)
+    if (i == 0 || undone_[i].gesture != undone_[i - 1].gesture) ++steps;
+  return steps;
+}
+
+// ------------------------------------------------------------ other levels
+
+void LevelEditor::releaseInput() {
+  scrollLeft = scrollRight = scrollUp = scrollDown = false;
+  ctrlHeld = false;
+  shiftHeld_ = false;
+  panning = false;
+  buttonDown = false;
+  stretching = nullptr;
+  dragTarget = nullptr;
+  dragCharacter = nullptr;
+}
+
+void LevelEditor::switchLevel(int number) {
+  if (number < firstLevel || number > lastLevel || number == levelNumber_) return;
+  saveLevel();
+  releaseInput();
+  load(number);
+}
+
+void LevelEditor::testPlay() {
+  saveLevel();
+  // The play state takes the releases of whatever is held now.
+  releaseInput();
+  LevelData level;
+  try {
+    std::istringstream in(levelText());
+    level = readLevel(in);
+  } catch (const std::exception &e) {
+    notify(std::string("Could not start the level: ") + e.what(), true);
+    return;
+  }
+  Zeni::get_Game().push_state(std::make_shared<PlayState>(levelNumber_, 0, level, PlayState::Mode::TestPlay));
+}
+
+const std::vector<std::string> &LevelEditor::helpLines() {
+  static const std::vector<std::string> lines = {
+      "Left button: add on empty space, or grab and move",
+      "Ctrl + left button: grab a copy",
+      "Right button: delete    Middle button: pan",
+      "Wheel: zoom    Arrow keys: scroll",
+      "P C E B H: add platforms, civilians, enemies, bosses, health packs",
+      "Ctrl+Z: undo    Ctrl+Y or Ctrl+Shift+Z: redo",
+      "F5: save    F9: play this level (Escape comes back)",
+      "Page Up / Page Down: save and edit the previous / next level",
+      "F1: show or hide these keys    Escape: save and leave",
+  };
+  return lines;
 }
 
 void LevelEditor::perform_logic() {
@@ -425,6 +941,21 @@ void LevelEditor::render() {
   video.set_2d(
       {Zeni::Point2f(0.0f, 0.0f), Zeni::Point2f(static_cast<float>(window.x), static_cast<float>(window.y))},
       {Zeni::Point2i(0, 0), window});
-  Zeni::get_Fonts()["titleButton"].render_text(tool, Zeni::Point2f(10.0f, 10.0f), Zeni::Color(),
-                                               Zeni::Justify::Left);
+  const Zeni::Font &font = Zeni::get_Fonts()["titleButton"];
+  font.render_text(tool + "  -  Level " + std::to_string(levelNumber_) + "  (F1: keys)",
+                   Zeni::Point2f(10.0f, 10.0f), Zeni::Color(), Zeni::Justify::Left);
+  const float width = window.x > 0 ? static_cast<float>(window.x) : 800.0f;
+  float y = 10.0f + font.get_text_height() + 8.0f;
+  if (helpShown) {
+    const float lineHeight = font.get_text_height();
+    const float height = lineHeight * static_cast<float>(helpLines().size());
+    video.render_rectangle(Zeni::Point2f(5.0f, y - 4.0f), Zeni::Point2f(width - 5.0f, y + height + 4.0f),
+                           Zeni::Color(0.75f, 0.0f, 0.0f, 0.1f));
+    for (const std::string &line : helpLines()) {
+      font.render_text(line, Zeni::Point2f(15.0f, y), Zeni::Color(), Zeni::Justify::Left);
+      y += lineHeight;
+    }
+    y += 12.0f;
+  }
+  notices_.render(Zeni::get_Timer().get_time_ms(), y, width);
 }

@@ -3,13 +3,19 @@
 // zoomable view and edited with the mouse and keyboard. World units are
 // pixels, y down, positions are centres; times are seconds. The editor owns
 // every object of its level and its ground; it saves the level when it goes.
+//
+// Every change of the level goes through applyEdit, which keeps the undo
+// history and counts revisions, so whatever depends on the level's objects
+// (the modified flag, undo, a hit-test index) can never miss one.
 #pragma once
 
 #include "characters/Player.h"
+#include "editor/EditorNotices.h"
 #include "engine/Coordinate.h"
 #include "engine/Events.h"
 #include "engine/Gamestate.h"
 #include "engine/Quadrilateral.h"
+#include "play/LevelFile.h"
 #include "world/GameObject.h"
 #include "world/HealthPack.h"
 #include "world/Platform.h"
@@ -52,11 +58,37 @@ public:
   std::string tool = "Platform";
   // Set when something other than a regular file stands where the level
   // file belongs (a FIFO, a device, a folder, an unreadable file): why. The
-  // editor then never saves over it.
+  // editor then never saves over it; saves go to the recovery folder.
   std::string saveRefused;
+  // The keys are shown over the view (F1).
+  bool helpShown = false;
+  // The level differs from what was last saved (or read).
+  bool modified = false;
 
-  // Reads "levels/Level<levelNumber>.txt"; a missing or unreadable file gives
-  // an empty level with the player at the origin.
+  static constexpr int firstLevel = 1;
+  static constexpr int lastLevel = 3;
+
+  // Which list an edit acts on; Player is the player's start (index 0).
+  enum class Group { Player, Platforms, Characters, HealthPacks };
+  // One change of the level: an object put into a list at index (Insert),
+  // taken out of it (Erase), or moved or reshaped in place (Change). The
+  // objects are described as level records: keyword, position, size and
+  // texture. Edits of one gesture (a press, its drag and its release) are
+  // undone and redone together; gesture 0 starts a gesture of its own.
+  struct Edit {
+    enum class Kind { Insert, Erase, Change };
+    Kind kind = Kind::Change;
+    Group group = Group::Platforms;
+    std::size_t index = 0;
+    LevelRecord before; // Erase and Change
+    LevelRecord after;  // Insert and Change
+    unsigned gesture = 0;
+  };
+
+  // Reads the level's file (the player's copy when there is one, else the
+  // shipped level); a missing or unreadable file gives an empty level with
+  // the player at the origin. What reading and the level checks found is
+  // shown over the view.
   explicit LevelEditor(int levelNumber);
   // Saves, then destroys the level.
   ~LevelEditor() override;
@@ -68,9 +100,42 @@ public:
   void on_mouse_button(const Zeni::Mouse_Button_Event &event) override;
   std::string trace_label() const override;
 
-  // Writes the level to fileName; a failed write leaves the old file as it
-  // was and is not reported. Writes nothing while saveRefused is set.
-  void saveLevel();
+  // Writes the level to fileName, keeping first, once per session, the
+  // original of a file that was not read to its end beside it (".bak",
+  // numbered when taken). A save that fails leaves the old file as it was
+  // and the edits in a new file of the player's recovery folder. Either way
+  // the outcome is shown over the view ("Saved", or why not and where the
+  // edits are) and kept for the title menu. True when the level was saved.
+  bool saveLevel();
+  // The level's file as the writer makes it from the editor's objects.
+  std::string levelText() const;
+
+  // The change funnel: applies the edit, records it for undo (merging a
+  // gesture's moves of one object into one step), forgets what was undone,
+  // marks the level modified and counts a revision.
+  void applyEdit(Edit edit);
+  // Takes back or redoes the last gesture; false when there is none.
+  bool undo();
+  bool redo();
+  std::size_t undoSteps() const;
+  std::size_t redoSteps() const;
+  // Grows by one with every change of the level's objects, undo and redo
+  // and opening another level included.
+  std::uint64_t revision() const { return revision_; }
+
+  int levelNumber() const { return levelNumber_; }
+  // Saves, then opens another level (firstLevel..lastLevel); the view goes
+  // back to the origin and the undo history starts again.
+  void switchLevel(int levelNumber);
+  // Saves, then plays the level as it stands in the editor from the player's
+  // start, above the editor; the editor comes back as it was.
+  void testPlay();
+
+  // What opening the level found (reader stop, level checks), as shown.
+  const std::vector<std::string> &openFindings() const { return openFindings_; }
+  const EditorNotices &notices() const { return notices_; }
+  // The keys, as F1 shows them.
+  static const std::vector<std::string> &helpLines();
   // Fits the ground and the two background areas around the level.
   void rebuildBackdrop();
   // Grows the view by amount world units on each side (negative zooms in);
@@ -81,6 +146,23 @@ public:
   GameObject *findObjectAt(const Vector2 &point);
 
 private:
+  void load(int levelNumber);
+  void clearLevel();
+  void notify(const std::string &text, bool failure);
+  // Writes the edits to a new file of the recovery folder; its path or "".
+  std::string keepInRecovery(const std::string &bytes, std::string &error) const;
+  // Forgets keys and buttons held and any grab, as when the editor is
+  // covered by another state that takes the releases.
+  void releaseInput();
+  unsigned beginGesture() { return ++gesture_; }
+  LevelRecord describe(Group group, std::size_t index) const;
+  void place(Group group, std::size_t index, const LevelRecord &object);
+  void change(Group group, std::size_t index, const LevelRecord &object);
+  void remove(Group group, std::size_t index);
+  void perform(const Edit &edit, bool forward);
+  // Which list holds the object (or whose body it is), and where.
+  bool locate(const GameObject *object, Group &group, std::size_t &index) const;
+  void moveGrabbed(const Vector2 &to);
   Vector2 pointerToWorld(int x, int y) const;
   void leftButton(const Vector2 &world);
   void rightPress(const Vector2 &world);
@@ -90,4 +172,19 @@ private:
 
   int levelNumber_;
   std::uint64_t scrollMs_ = 0; // scrollTime in whole milliseconds
+  bool shiftHeld_ = false;
+  std::vector<Edit> done_;
+  std::vector<Edit> undone_;
+  unsigned gesture_ = 0;
+  unsigned grabGesture_ = 0; // the gesture of the current grab or stretch
+  std::uint64_t revision_ = 0;
+  // The file that was read; its state decides what saving over it needs.
+  std::string readPath_;
+  LevelReadReport readReport_;
+  bool backupKept_ = false;
+  std::string recoveryPath_; // this level's recovery file of the session, once made
+  std::string lastSaveOutcome_;
+  bool lastSaveFailed_ = false;
+  std::vector<std::string> openFindings_;
+  EditorNotices notices_;
 };

@@ -218,10 +218,37 @@ Texture_Database::Texture_Database(const std::string &path) {
       if (old != entries_.end()) SDL_DestroyTexture(old->second.texture);
       entries_[name] = entry;
     }
+    if (!entries_.count(missing_texture_name)) add_stand_in(ctx.renderer);
   } catch (...) {
     for (auto &entry : entries_) SDL_DestroyTexture(entry.second.texture);
     throw;
   }
+}
+
+// Magenta and black squares with a magenta frame: unmistakably not art.
+void Texture_Database::add_stand_in(SDL_Renderer *renderer) {
+  constexpr int side = 64, square = 8;
+  SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) throw Error(std::string("Cannot make the stand-in texture: ") + SDL_GetError());
+  const Uint32 magenta = SDL_MapRGBA(surface->format, 255, 0, 255, 255);
+  const Uint32 black = SDL_MapRGBA(surface->format, 0, 0, 0, 255);
+  for (int y = 0; y < side; ++y) {
+    auto *row = reinterpret_cast<Uint32 *>(static_cast<Uint8 *>(surface->pixels) +
+                                           static_cast<std::ptrdiff_t>(y) * surface->pitch);
+    for (int x = 0; x < side; ++x) {
+      const bool frame = x < 2 || y < 2 || x >= side - 2 || y >= side - 2;
+      row[x] = frame || ((x / square + y / square) % 2 == 0) ? magenta : black;
+    }
+  }
+  Texture_Entry entry;
+  entry.file = "(made by the engine)";
+  entry.width = side;
+  entry.height = side;
+  entry.opaque = true;
+  entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
+  SDL_FreeSurface(surface);
+  if (!entry.texture) throw Error(std::string("Cannot make the stand-in texture: ") + SDL_GetError());
+  entries_[missing_texture_name] = entry;
 }
 
 Texture_Database::~Texture_Database() {

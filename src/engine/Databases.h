@@ -15,6 +15,11 @@ namespace Zeni {
 
 enum class Justify { Left = 0, Center = 1, Right = 2 };
 
+// A picture the engine makes itself (magenta and black squares) to draw in
+// place of one that is not installed; a texture of this name in the
+// configuration takes its place.
+inline constexpr const char *missing_texture_name = "Missing";
+
 class Textures {
 public:
   virtual ~Textures();

@@ -130,6 +130,8 @@ std::string usage_text() {
          "  --screenshot N:FILE write frame N to a PNG file (may repeat)\n"
          "  --trace             print push/pop of every state and quit at the end\n"
          "  --record FILE       write every delivered input event in the --input format\n"
+         "  --check-level FILE  report what is wrong with a level file, with line and\n"
+         "                      column (exit code 0 when the level is sound)\n"
          "  --help              this text\n"
          "  --version           the version\n";
 }

@@ -112,6 +112,8 @@ public:
   const Texture_Entry &get(const std::string &name) const; // throws naming it
 
 private:
+  void add_stand_in(SDL_Renderer *renderer);
+
   std::unordered_map<std::string, Texture_Entry> entries_;
   struct Recent {
     std::string name;

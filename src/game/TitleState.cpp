@@ -3,6 +3,7 @@
 #include "engine/Databases.h"
 #include "engine/Error.h"
 #include "engine/Sound.h"
+#include "engine/Timer.h"
 #include "engine/Video.h"
 #include "game/Instructions.h"
 
@@ -11,6 +12,7 @@
 #define VELQUOR_HAS_PLAY_STATE 1
 #endif
 #if __has_include("editor/LevelEditor.h")
+#include "editor/EditorNotices.h"
 #include "editor/LevelEditor.h"
 #define VELQUOR_HAS_LEVEL_EDITOR 1
 #endif
@@ -65,6 +67,9 @@ void TitleState::Quit_Button::on_accept() {
 }
 
 TitleState::TitleState() {
+#ifdef VELQUOR_HAS_LEVEL_EDITOR
+  editorLeftBefore_ = EditorNotices::timesLeft();
+#endif
   Zeni::Sound &sound = Zeni::get_Sound();
   sound.set_BGM_looping(true);
   sound.set_BGM("sounds/BackgroundMusic.ogg");
@@ -81,6 +86,10 @@ void TitleState::render() {
   instructionsButton.render();
   editorButton.render();
   quitButton.render();
+#ifdef VELQUOR_HAS_LEVEL_EDITOR
+  if (EditorNotices::timesLeft() > editorLeftBefore_)
+    EditorNotices::leaving().render(Zeni::get_Timer().get_time_ms(), 10.0f, 800.0f);
+#endif
 }
 
 void TitleState::on_key(const Zeni::Key_Event &event) {

@@ -59,4 +59,10 @@ public:
   Instructions_Button instructionsButton;
   Editor_Button editorButton;
   Quit_Button quitButton;
+
+private:
+  // How many times an editor had been left when this menu was made: only
+  // what a later leaving ended with ("Saved", or where the edits went) is
+  // shown here.
+  unsigned long editorLeftBefore_ = 0;
 };

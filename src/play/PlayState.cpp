@@ -10,6 +10,7 @@
 #include "engine/Timer.h"
 #include "engine/Video.h"
 #include "game/GameOver.h"
+#include "play/LevelCheck.h"
 #include "play/LevelFile.h"
 #include "world/BloodEffect.h"
 #include "world/Collision.h"
@@ -31,8 +32,8 @@ using Zeni::Vertex2f_Texture;
 // extents, and objects beyond the walls' reach (y within +-60000) would let
 // shots fly for ever. Sideways the walls always enclose the level, so only
 // overflow matters there and wide editor-made levels keep their width.
-constexpr float horizontalLimit = 1.0e7f;
-constexpr float verticalLimit = 40000.0f;
+constexpr float horizontalLimit = levelHorizontalLimit;
+constexpr float verticalLimit = levelVerticalLimit;
 constexpr float heightLimit = 20000.0f;
 
 float clampedFinite(float v, float limit) {
@@ -101,8 +102,12 @@ const char *projectileSound(int kind) {
 
 } // namespace
 
-PlayState::PlayState(int levelNumber_, int score_) : levelNumber(levelNumber_), score(score_) {
-  const LevelData level = readLevelFile(Zeni::level_read_path(levelNumber));
+PlayState::PlayState(int levelNumber_, int score_)
+    : PlayState(levelNumber_, score_, readLevelFile(Zeni::level_read_path(levelNumber_)), Mode::Campaign) {}
+
+PlayState::PlayState(int levelNumber_, int score_, const LevelData &level, Mode mode_)
+    : levelNumber(levelNumber_), score(score_), mode(mode_) {
+  if (mode == Mode::TestPlay) clockBefore_ = previousFrameTime;
   levelName = level.name;
   player = std::make_unique<Player>(sanePosition(level.playerStart));
   for (const LevelRecord &record : level.records) {
@@ -164,7 +169,7 @@ PlayState::PlayState(int levelNumber_, int score_) : levelNumber(levelNumber_), 
     if (platform->shape.vertices.size() < 4) continue;
     const auto &corners = platform->shape.vertices;
     backdrop->give_Quadrilateral(texturedQuad(
-        platform->textureNames[0], vertex(corners[0].x, corners[0].y, 0.01f, 0.01f),
+        Platform::pictureFor(platform->textureNames[0]), vertex(corners[0].x, corners[0].y, 0.01f, 0.01f),
         vertex(corners[1].x, corners[1].y, 1.0f, 0.01f), vertex(corners[2].x, corners[2].y, 1.0f, 1.0f),
         vertex(corners[3].x, corners[3].y, 0.01f, 1.0f)));
   }
@@ -180,6 +185,7 @@ PlayState::~PlayState() {
   idleSounds.clear();
   player.reset();
   backdrop.reset();
+  if (mode == Mode::TestPlay) previousFrameTime = clockBefore_;
 }
 
 std::string PlayState::trace_label() const {
@@ -190,7 +196,9 @@ void PlayState::on_key(const Zeni::Key_Event &event) {
   const bool down = event.pressed;
   switch (event.sym) {
   case Zeni::Key::Escape:
-    Zeni::get_Game().pop_state();
+    // A trial leaves on the release, so that the release does not reach the
+    // editor below, where it would leave the editor too.
+    if (mode == Mode::Campaign || !down) Zeni::get_Game().pop_state();
     break;
   case Zeni::Key::Space:
     player->controls[Player::Jump] = down;
@@ -569,11 +577,13 @@ void PlayState::resolveProjectiles(float dt) {
 
 void PlayState::defeat() {
   Zeni::get_Game().pop_state();
+  if (mode == Mode::TestPlay) return;
   Zeni::get_Game().push_state(std::make_shared<GameOver>("Lose"));
 }
 
 void PlayState::victory() {
   Zeni::get_Game().pop_state();
+  if (mode == Mode::TestPlay) return;
   levelNumber += 1;
   if (levelNumber <= lastLevel) {
     Zeni::get_Game().push_state(std::make_shared<PlayState>(levelNumber, score));

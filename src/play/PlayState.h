@@ -26,8 +26,16 @@
 #include <string>
 #include <vector>
 
+struct LevelData;
+
 class PlayState : public Zeni::Gamestate_Base {
 public:
+  // Campaign: a finished level leads on to the next one or to a game-over
+  // picture. TestPlay: the editor's trial of its level; winning, losing and
+  // Escape all return to the editor below, and nothing of the run carries
+  // on (not its score, not its clock).
+  enum class Mode { Campaign, TestPlay };
+
   static constexpr int soundPoolSize = 25;
   static constexpr float largestFrameTime = 0.1f;
   static constexpr int lastLevel = 3;
@@ -55,9 +63,13 @@ public:
   Vector2 viewTopLeft;
   Vector2 viewBottomRight;
   bool paused = false;
+  Mode mode = Mode::Campaign;
 
-  // Reads levels/Level<levelNumber>.txt and builds the level around it.
+  // Reads the level's file (the player's own copy when there is one) and
+  // builds the level around it.
   PlayState(int levelNumber, int score);
+  // Builds the level from what was read, for the given mode.
+  PlayState(int levelNumber, int score, const LevelData &level, Mode mode);
   // Frees what the level owns in a fixed order: platforms, characters,
   // projectiles, effects, health packs, sounds, the player, the backdrop.
   ~PlayState() override;
@@ -107,4 +119,7 @@ private:
   void releaseHost(Player &character);
   void defeat();
   void victory();
+
+  // TestPlay: the run's frame clock before this state, given back after it.
+  std::optional<std::uint64_t> clockBefore_;
 };

@@ -1,5 +1,7 @@
 #include "world/Platform.h"
 
+#include "engine/Databases.h"
+
 #include <cmath>
 
 Vector2 Platform::dragAnchor;
@@ -22,7 +24,27 @@ Platform::Platform(const Vector2 &position_, const std::string &textureName)
 }
 
 void Platform::stretchTo(const Vector2 &point) {
-  position = (dragAnchor + point) / 2.0f;
-  size = Vector2(std::fabs(dragAnchor.x - point.x), std::fabs(dragAnchor.y - point.y));
+  setRectangle((dragAnchor + point) / 2.0f,
+               Vector2(std::fabs(dragAnchor.x - point.x), std::fabs(dragAnchor.y - point.y)));
+}
+
+void Platform::setRectangle(const Vector2 &centre, const Vector2 &newSize) {
+  position = centre;
+  size = newSize;
   shape = ConvexPolygon::fromCorners(position - size / 2.0f, position + size / 2.0f);
+}
+
+void Platform::render() const {
+  if (textureNames.empty() || textureNames[0].empty() || Zeni::get_Textures().contains(textureNames[0])) {
+    GameObject::render();
+    return;
+  }
+  Platform standIn(position, size, pictureFor(textureNames[0]));
+  standIn.angle = angle;
+  standIn.GameObject::render();
+}
+
+std::string Platform::pictureFor(const std::string &name) {
+  if (name.empty() || Zeni::get_Textures().contains(name)) return name;
+  return Zeni::missing_texture_name;
 }

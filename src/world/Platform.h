@@ -22,4 +22,13 @@ public:
 
   // Becomes the axis-aligned rectangle spanned by dragAnchor and point.
   void stretchTo(const Vector2 &point);
+  // Becomes the axis-aligned rectangle of that centre and size.
+  void setRectangle(const Vector2 &centre, const Vector2 &newSize);
+
+  // Draws the platform; a texture that is not installed is drawn as the
+  // engine's stand-in picture, while textureNames keeps the name.
+  void render() const;
+  // The texture to draw for name: name itself when installed, else the
+  // stand-in; "" (no picture) stays "".
+  static std::string pictureFor(const std::string &name);
 };

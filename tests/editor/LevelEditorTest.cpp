@@ -413,18 +413,19 @@ TEST(LevelEditor, F5WritesExactlyTheWritersBytesOnPressAndAgainOnRelease) {
 TEST(LevelEditor, FailedSaveKeepsTheOldFileAndTheEditorGoesOn) {
   const std::string old = "Old Player 50 50 End";
   EditorHarness e(old);
-  // As root a read-only folder would still be written; a folder in the way of
-  // the temporary file makes the save fail for anyone.
-  e.hx.dir().writeFile("levels/Level1.txt.tmp/blocker", "x");
+  // A file nobody may write stays as it is, also for root.
+  std::filesystem::permissions("levels/Level1.txt", std::filesystem::perms::owner_read);
   e.key(Zeni::Key::C, true);
   e.click(1, 400, 300);
   e.tap(Zeni::Key::F5);
   EXPECT_EQ(e.saved(), old);
+  EXPECT_TRUE(e->modified);
 
-  std::filesystem::remove_all("levels/Level1.txt.tmp");
+  std::filesystem::permissions("levels/Level1.txt", std::filesystem::perms::owner_all);
   e.click(1, 500, 300);
   e.tap(Zeni::Key::F5);
   EXPECT_EQ(e.saved(), "Old\nPlayer 50 50\nCivilian 400 300\nCivilian 500 300\nEnd");
+  EXPECT_FALSE(e->modified);
 }
 
 TEST(LevelEditor, EscapeLeavesTheEditorWhichSavesAsItGoes) {
@@ -493,7 +494,7 @@ TEST(LevelEditor, ToolNameStaysAtTheTopLeftOfTheWindowWhateverTheView) {
   e.hx.step();
   const std::vector<Zeni::Text_Record> &texts = e.hx.video().texts;
   ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0].text, "HealthPack");
+  EXPECT_EQ(texts[0].text, "HealthPack  -  Level 1  (F1: keys)");
   EXPECT_EQ(texts[0].font, "titleButton");
   EXPECT_FLOAT_EQ(texts[0].position.x, 10.0f);
   EXPECT_FLOAT_EQ(texts[0].position.y, 10.0f);

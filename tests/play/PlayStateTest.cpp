@@ -88,12 +88,12 @@ TEST_F(PlayStateTest, WallsAndGroundEncloseThePlayerThePlatformsAndTheCharacters
 }
 
 TEST_F(PlayStateTest, TheBackdropHoldsTheFarBandTheNearBandThenThePlatformPictures) {
-  auto ps = load("B Player 0 0 Platform 0 100 200 50 Stone End");
+  auto ps = load("B Player 0 0 Platform 0 100 200 50 HealthBar End");
   const Zeni::Vertex_Buffer &backdrop = *ps->backdrop;
   ASSERT_EQ(backdrop.size(), 4u); // the walls have no picture
   EXPECT_EQ(backdrop[0].get_Material().texture, "Background2");
   EXPECT_EQ(backdrop[1].get_Material().texture, "Background1");
-  EXPECT_EQ(backdrop[2].get_Material().texture, "Stone");
+  EXPECT_EQ(backdrop[2].get_Material().texture, "HealthBar");
   EXPECT_EQ(backdrop[3].get_Material().texture, "Ground");
 
   const float left = -100.0f - 850.0f;

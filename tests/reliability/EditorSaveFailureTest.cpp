@@ -1,24 +1,35 @@
-// Saves that fail: the disk filling up in the middle of the write, or the
-// temporary file's path taken by a folder. The editor goes on, the old level
-// stays byte for byte, and no temporary file is left behind. Each case runs
-// in a child process, since the file-size limit that stands in for a full
-// disk holds for the whole process.
+// Saves that cannot go where they should, and files the editor cannot read
+// to their end. Whatever happens the old file stays byte for byte, the edits
+// are kept (in the level, or in a recovery file) and the editor says what
+// happened. Cases that change the whole process (a file-size limit, another
+// user, a private mount) run in a child process.
 #include "characters/Civilian.h"
 #include "editor/LevelEditor.h"
 #include "engine/Events.h"
+#include "engine/Timer.h"
+#include "reliability/GameBinary.h"
 #include "reliability/Guard.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -34,67 +45,159 @@ const char *const oldLevel = "Old\nPlayer 50 500\nPlatform 400 560 300 40 Platfo
   std::_Exit(1);
 }
 
-struct FailingWrite {
+bool contains(const std::string &text, const std::string &part) {
+  return text.find(part) != std::string::npos;
+}
+
+std::vector<fs::path> filesIn(const fs::path &folder) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    out.push_back(it->path());
+  return out;
+}
+
+// Whether this process may make a private mount (root in most containers
+// and CI machines, but not everywhere); tried in a child.
+bool mayMount() {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+      _exit(1);
+    char folder[] = "/tmp/velquor-mount-XXXXXX";
+    if (!mkdtemp(folder)) _exit(1);
+    const bool ok = mount("tmpfs", folder, "tmpfs", 0, "size=64k") == 0;
+    if (ok) umount(folder);
+    rmdir(folder);
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct FailingSave {
   const char *name;
-  // Runs after the editor has grown a level far larger than the old file.
+  // Runs in the child with the editor open on a level far larger than the
+  // old file.
   std::function<void(TempWorkDir &)> breakWrites;
-  bool temporaryPathTaken;
+  const char *reason; // in the message
+  bool recovered;     // the edits are in a recovery file
+  bool needsMount;
 };
 
-void PrintTo(const FailingWrite &c, std::ostream *out) {
+void PrintTo(const FailingSave &c, std::ostream *out) {
   *out << c.name;
 }
 
-const FailingWrite failingWrites[] = {
+void privateMount(const char *source, const char *target, const char *type, unsigned long flags,
+                  const char *data) {
+  if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount(source, target, type, flags, data) != 0)
+    failWith(std::string("cannot mount: ") + std::strerror(errno));
+}
+
+const FailingSave failingSaves[] = {
     {"DiskFullMidway",
      [](TempWorkDir &) {
-       // Writes past 1 KiB fail with EFBIG, as on a full disk, instead of raising SIGXFSZ.
+       // Writes past 1 KiB fail with EFBIG, as on a full disk, instead of
+       // raising SIGXFSZ; the recovery file cannot be written either.
        std::signal(SIGXFSZ, SIG_IGN);
        const rlimit limit{1024, 1024};
        setrlimit(RLIMIT_FSIZE, &limit);
      },
-     false},
-    {"TemporaryPathHeldByAFolder", [](TempWorkDir &dir) { dir.writeFile("levels/Level1.txt.tmp/keep", "x"); },
-     true},
+     "File too large", false, false},
+    {"ReadOnlyFile",
+     [](TempWorkDir &) {
+       fs::permissions("levels/Level1.txt", fs::perms::owner_read | fs::perms::others_read);
+     },
+     "the file is read-only", true, false},
+    {"FullFileSystem",
+     [](TempWorkDir &dir) {
+       // A small file system of its own for levels/, with the old level on it.
+       privateMount("tmpfs", "levels", "tmpfs", 0, "size=8k");
+       dir.writeFile("levels/Level1.txt", oldLevel);
+       dir.writeFile("levels/filler", std::string(4000, 'x'));
+     },
+     "No space left on device", true, true},
+    {"ReadOnlyMount",
+     [](TempWorkDir &) {
+       privateMount("levels", "levels", nullptr, MS_BIND, nullptr);
+       if (mount(nullptr, "levels", nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+         failWith("cannot remount read-only");
+     },
+     "Read-only file system", true, true},
 };
 
-void saveWhileWritesFail(const FailingWrite &c) {
+void saveWhileWritesFail(const FailingSave &c) {
   HeadlessEngine hx(velquor_test::headlessOptions(), true,
                     [](TempWorkDir &dir) { dir.writeFile("levels/Level1.txt", oldLevel); });
   hx.push(std::make_shared<Zeni::Gamestate_Base>());
   auto editor = std::make_shared<LevelEditor>(1);
   hx.push(editor);
-  for (int i = 0; i < 300; ++i)
-    editor->characters.push_back(std::make_unique<Civilian>(Vector2(40.0f * i, 300.0f)));
+  for (int i = 0; i < 300; ++i) {
+    LevelEditor::Edit add;
+    add.kind = LevelEditor::Edit::Kind::Insert;
+    add.group = LevelEditor::Group::Characters;
+    add.index = editor->characters.size();
+    add.after.keyword = "Civilian";
+    add.after.position = Vector2(40.0f * i, 300.0f);
+    editor->applyEdit(add);
+  }
+  const std::string edits = editor->levelText();
   c.breakWrites(hx.dir());
 
-  const auto oldLevelIntact = [&](const char *after) {
+  const auto check = [&](const char *after) {
     if (hx.dir().readFile("levels/Level1.txt") != oldLevel)
       failWith(std::string("old level changed after ") + after);
-    if (!c.temporaryPathTaken && hx.dir().exists("levels/Level1.txt.tmp"))
-      failWith(std::string("temporary file left after ") + after);
+    for (const fs::path &file : filesIn("levels"))
+      if (file.filename() != "Level1.txt" && file.filename() != "filler")
+        failWith("left behind: " + file.string());
+    const std::vector<fs::path> recovered = filesIn("recovery");
+    if (c.recovered) {
+      if (recovered.size() != 1) failWith("not one recovery file after " + std::string(after));
+      if (hx.dir().readFile(recovered[0].string()) != edits) failWith("the recovery file lacks the edits");
+    } else if (!recovered.empty() && fs::file_size(recovered[0]) != 0) {
+      failWith("a recovery file appeared although it could not be written");
+    }
   };
+  const auto shownNow = [&] {
+    std::string all;
+    for (const std::string &t : editor->notices().shown(Zeni::get_Timer().get_time_ms())) all += t + "\n";
+    return all;
+  };
+
   hx.send(Zeni::Event::key_down(Zeni::Key::F5));
   hx.send(Zeni::Event::key_up(Zeni::Key::F5));
   hx.step();
-  oldLevelIntact("F5");
+  check("F5");
+  const std::string shown = shownNow();
+  if (!contains(shown, "Could not save") || !contains(shown, c.reason)) failWith("not told why: " + shown);
+  if (c.recovered && !contains(shown, "recovery/Level1-")) failWith("not told where the edits are: " + shown);
+  if (!c.recovered && !contains(shown, "only in the editor"))
+    failWith("not told the edits are only here: " + shown);
   if (editor->characters.size() != 301) failWith("the editor lost its level");
 
   editor.reset();
   hx.send(Zeni::Event::key_down(Zeni::Key::Escape));
   hx.step();
-  oldLevelIntact("leaving the editor");
+  check("leaving the editor");
+  // The title menu says it too.
+  const std::vector<std::string> leaving = EditorNotices::leaving().shown(Zeni::get_Timer().get_time_ms());
+  if (leaving.size() != 1 || !contains(leaving[0], c.reason)) failWith("the menu is not told");
+  if (c.needsMount) umount2("levels", MNT_DETACH);
 }
 
-class EditorSaveFailureTest : public ::testing::TestWithParam<FailingWrite> {};
+class EditorSaveFailureTest : public ::testing::TestWithParam<FailingSave> {};
 
-TEST_P(EditorSaveFailureTest, KeepsTheOldLevelAndGoesOn) {
-  const FailingWrite c = GetParam();
+TEST_P(EditorSaveFailureTest, KeepsTheOldLevelAndTheEditsAndSaysWhy) {
+  const FailingSave c = GetParam();
+  if (c.needsMount && !mayMount()) GTEST_SKIP() << "no private mounts here";
   EXPECT_FINISHES(saveWhileWritesFail(c));
 }
 
-INSTANTIATE_TEST_SUITE_P(Writes, EditorSaveFailureTest, ::testing::ValuesIn(failingWrites),
-                         [](const ::testing::TestParamInfo<FailingWrite> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Saves, EditorSaveFailureTest, ::testing::ValuesIn(failingSaves),
+                         [](const ::testing::TestParamInfo<FailingSave> &info) { return info.param.name; });
 
 // The same editor with nothing in the way does write the larger level, so
 // the cases above fail because of the broken write alone.
@@ -104,8 +207,117 @@ TEST(EditorSave, WithoutAFailureTheLargerLevelIsWritten) {
   auto editor = std::make_shared<LevelEditor>(1);
   for (int i = 0; i < 300; ++i)
     editor->characters.push_back(std::make_unique<Civilian>(Vector2(40.0f * i, 300.0f)));
-  editor->saveLevel();
+  EXPECT_TRUE(editor->saveLevel());
   EXPECT_GT(hx.dir().readFile("levels/Level1.txt").size(), 1024u);
+  EXPECT_EQ(hx.dir().readFile("levels/Level1.txt"), editor->levelText());
+  EXPECT_FALSE(fs::exists("recovery"));
+}
+
+// A folder its user may not write with a level file they may: the level is
+// saved in place. The user is nobody for the save (as root nothing is
+// refused), and root again to clean up.
+TEST(EditorSave, InAFolderThatMayNotBeWrittenAWritableLevelIsSavedInPlace) {
+  EXPECT_FINISHES({
+    HeadlessEngine hx(velquor_test::headlessOptions(), true,
+                      [](TempWorkDir &dir) { dir.writeFile("levels/Level1.txt", oldLevel); });
+    auto editor = std::make_shared<LevelEditor>(1);
+    LevelEditor::Edit add;
+    add.kind = LevelEditor::Edit::Kind::Insert;
+    add.group = LevelEditor::Group::HealthPacks;
+    add.after.keyword = "HealthPack";
+    add.after.position = Vector2(10.0f, 20.0f);
+    editor->applyEdit(add);
+    struct stat before {};
+    stat("levels/Level1.txt", &before);
+    fs::permissions(hx.dir().path(), fs::perms(0755));
+    fs::permissions("levels/Level1.txt", fs::perms(0666));
+    fs::permissions("levels", fs::perms(0555));
+    if (setegid(65534) != 0 || seteuid(65534) != 0) failWith("cannot become nobody");
+    const bool saved = editor->saveLevel();
+    if (seteuid(0) != 0 || setegid(0) != 0) failWith("cannot become root again");
+    fs::permissions("levels", fs::perms(0755));
+    struct stat after {};
+    stat("levels/Level1.txt", &after);
+    if (!saved || hx.dir().readFile("levels/Level1.txt") != editor->levelText())
+      failWith("not saved in place");
+    if (after.st_ino != before.st_ino) failWith("the file was replaced");
+    if (filesIn("levels").size() != 1) failWith("something was left beside the level");
+    const std::vector<std::string> shown = editor->notices().shown(Zeni::get_Timer().get_time_ms());
+    if (std::find(shown.begin(), shown.end(), "Saved") == shown.end()) failWith("not told it was saved");
+  });
+}
+
+// ------------------------------------------------ files not read to the end
+
+const char *const typoLevel = "Typo\nPlayer 50 500\nCivilian 300 450\nCivilain 3 4\nBoss 900 400\nEnd";
+
+TEST(EditorTypo, TheFirstSaveKeepsTheWholeOriginalBesideItAndTheEditorSaysWhere) {
+  HeadlessEngine hx(velquor_test::headlessOptions(), true, [](TempWorkDir &dir) {
+    dir.writeFile("levels/Level1.txt", typoLevel);
+    dir.writeFile("levels/Level1.txt.bak", "an older backup");
+  });
+  auto editor = std::make_shared<LevelEditor>(1);
+  ASSERT_FALSE(editor->openFindings().empty());
+  const std::string &told = editor->openFindings()[0];
+  EXPECT_TRUE(contains(told, "line 4, column 1, at \"Civilain\" (unknown keyword)")) << told;
+  EXPECT_TRUE(contains(told, "Level1.txt.bak")) << told;
+
+  ASSERT_TRUE(editor->saveLevel());
+  EXPECT_EQ(hx.dir().readFile("levels/Level1.txt.bak.1"), typoLevel);
+  EXPECT_EQ(hx.dir().readFile("levels/Level1.txt.bak"), "an older backup");
+  EXPECT_EQ(hx.dir().readFile("levels/Level1.txt"), editor->levelText());
+  const std::vector<std::string> shown = editor->notices().shown(Zeni::get_Timer().get_time_ms());
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string &t) { return t == "Saved"; }));
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                          [](const std::string &t) { return contains(t, "levels/Level1.txt.bak.1"); }));
+  // Once is enough: the file now holds what the editor holds.
+  ASSERT_TRUE(editor->saveLevel());
+  EXPECT_FALSE(fs::exists("levels/Level1.txt.bak.2"));
+}
+
+// A folder (or any other file that is not a level) where the level should be
+// is never saved over; the edits go to the recovery folder.
+TEST(EditorTypo, AFolderInPlaceOfTheLevelIsNotSavedOver) {
+  HeadlessEngine hx(velquor_test::headlessOptions(), true,
+                    [](TempWorkDir &dir) { dir.writeFile("levels/Level1.txt/keep", "x"); });
+  auto editor = std::make_shared<LevelEditor>(1);
+  ASSERT_EQ(editor->openFindings().size(), 1u);
+  EXPECT_TRUE(contains(editor->openFindings()[0], "will not be saved over"));
+  EXPECT_FALSE(editor->saveLevel());
+  EXPECT_EQ(hx.dir().readFile("levels/Level1.txt/keep"), "x");
+  ASSERT_EQ(filesIn("recovery").size(), 1u);
+  EXPECT_EQ(hx.dir().readFile(filesIn("recovery")[0].string()), editor->levelText());
+}
+
+// ------------------------------------------------------- the real game
+
+const char *const openEditorAddCivilianAndLeave = "2 mouse-move 120 495\n3 mouse-down 1 120 495\n"
+                                                  "4 mouse-up 1 120 495\n6 key-down c\n7 key-up c\n"
+                                                  "8 mouse-down 1 400 300\n9 mouse-up 1 400 300\n"
+                                                  "11 key-down Escape\n";
+
+TEST(EditorInTheGame, ATypoFileKeepsItsUnreadPart) {
+  TempWorkDir dir;
+  dir.writeFile("levels/Level1.txt", typoLevel);
+  const velquor_test::GameRun run = velquor_test::runGame(openEditorAddCivilianAndLeave, 20);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(dir.readFile("levels/Level1.txt.bak"), typoLevel);
+  EXPECT_EQ(dir.readFile("levels/Level1.txt"),
+            "Typo\nPlayer 50 500\nCivilian 300 450\nCivilian 400 300\nEnd");
+}
+
+TEST(EditorInTheGame, AFailedSaveOnLeavingSaysWhereTheEditsAre) {
+  TempWorkDir dir;
+  dir.writeFile("levels/Level1.txt", oldLevel);
+  fs::permissions("levels/Level1.txt", fs::perms::owner_read);
+  const velquor_test::GameRun run = velquor_test::runGame(openEditorAddCivilianAndLeave, 20);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(contains(run.output, "Could not save \"levels/Level1.txt\": the file is read-only"))
+      << run.output;
+  EXPECT_TRUE(contains(run.output, "recovery/Level1-")) << run.output;
+  EXPECT_EQ(dir.readFile("levels/Level1.txt"), oldLevel);
+  ASSERT_EQ(filesIn("recovery").size(), 1u);
+  EXPECT_TRUE(contains(dir.readFile(filesIn("recovery")[0].string()), "Civilian 400 300"));
 }
 
 } // namespace

@@ -121,12 +121,6 @@ const BrokenInstall brokenInstalls[] = {
      "sounds/Laser.wav"},
     {"SoundFileIsAFolder", [](const TempWorkDir &d) { replaceWithFolder(d.path() / "sounds/Throw.wav"); },
      "sounds/Throw.wav"},
-    {"LevelNamesAnUnknownTexture",
-     [](const TempWorkDir &d) {
-       d.writeFile("levels/Level1.txt",
-                   "Odd Player 100 500 Platform 400 560 300 40 NoSuchTexture Boss 900 400 End");
-     },
-     "NoSuchTexture", clickPlay},
     {"MusicFileMissing", [](const TempWorkDir &d) { fs::remove(d.path() / "sounds/BackgroundMusic.ogg"); },
      "sounds/BackgroundMusic.ogg"},
 };

@@ -1,0 +1,375 @@
+// The editor over a whole session: undo and redo of every kind of change,
+// trying the level and coming back, moving between levels, the keys shown
+// on F1, what opening a level reports, and platforms whose texture is not
+// installed.
+#include "editor/LevelEditor.h"
+
+#include "engine/Databases.h"
+#include "engine/Events.h"
+#include "engine/Gamestate.h"
+#include "engine/Timer.h"
+#include "play/PlayState.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char *const meadow = "Meadow\nPlayer 50 500\nPlatform 400 560 300 40 Platform\nCivilian 200 300\n"
+                           "Boss 900 400\nHealthPack 600 200\nEnd";
+
+// A headless engine whose levels/LevelN.txt hold the given texts, with the
+// title-menu stand-in and an editor of level 1 on the stack. At the starting
+// view window pixels and world units coincide.
+struct Session {
+  velquor_test::HeadlessEngine hx;
+  std::shared_ptr<LevelEditor> editor;
+
+  explicit Session(std::vector<std::string> levels = {meadow})
+      : hx(velquor_test::headlessOptions(), true, [&levels](velquor_test::TempWorkDir &dir) {
+          for (std::size_t i = 0; i < levels.size(); ++i)
+            if (!levels[i].empty()) dir.writeFile("levels/Level" + std::to_string(i + 1) + ".txt", levels[i]);
+        }) {
+    hx.push(std::make_shared<Zeni::Gamestate_Base>());
+    editor = std::make_shared<LevelEditor>(1);
+    hx.push(editor);
+  }
+
+  LevelEditor *operator->() const { return editor.get(); }
+  void press(int button, int x, int y) {
+    editor->on_mouse_button(Zeni::Mouse_Button_Event{true, button, x, y});
+  }
+  void release(int button, int x, int y) {
+    editor->on_mouse_button(Zeni::Mouse_Button_Event{false, button, x, y});
+  }
+  void click(int button, int x, int y) {
+    press(button, x, y);
+    release(button, x, y);
+  }
+  void move(int x, int y) { editor->on_mouse_motion(Zeni::Mouse_Motion_Event{x, y, 0, 0}); }
+  void tap(int sym, int mod = Zeni::Mod::None) {
+    editor->on_key(Zeni::Key_Event{true, sym, mod});
+    editor->on_key(Zeni::Key_Event{false, sym, mod});
+  }
+  void hold(int sym, bool down) { editor->on_key(Zeni::Key_Event{down, sym, Zeni::Mod::None}); }
+  void undo() { tap(Zeni::Key::Z, Zeni::Mod::LCtrl); }
+  void redo() { tap(Zeni::Key::Y, Zeni::Mod::RCtrl); }
+  // Through the key events the engine delivers, to whatever is on top.
+  void send(int sym) {
+    hx.send(Zeni::Event::key_down(sym));
+    hx.send(Zeni::Event::key_up(sym));
+    hx.step();
+  }
+  std::string file(int n = 1) { return hx.dir().readFile("levels/Level" + std::to_string(n) + ".txt"); }
+  std::string top() const { return Zeni::get_Game().top_state()->trace_label(); }
+  std::vector<std::string> textsDrawn() {
+    hx.clearRecords();
+    hx.step();
+    std::vector<std::string> out;
+    for (const Zeni::Text_Record &t : hx.video().texts) out.push_back(t.text);
+    return out;
+  }
+  bool drew(const std::string &text) {
+    const std::vector<std::string> texts = textsDrawn();
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  }
+};
+
+bool anyContains(const std::vector<std::string> &texts, const std::string &part) {
+  return std::any_of(texts.begin(), texts.end(),
+                     [&](const std::string &t) { return t.find(part) != std::string::npos; });
+}
+
+struct ChangeCase {
+  const char *name;
+  std::function<void(Session &)> change;
+};
+
+} // namespace
+
+// Every kind of change is one step back and one step forward, with each of
+// the redo keys.
+TEST(EditorUndo, EveryKindOfChangeIsUndoneAndRedoneAsOneStep) {
+  const ChangeCase cases[] = {
+      {"add a civilian",
+       [](Session &s) {
+         s.tap(Zeni::Key::C);
+         s.click(1, 700, 100);
+       }},
+      {"add an enemy",
+       [](Session &s) {
+         s.tap(Zeni::Key::E);
+         s.click(1, 700, 100);
+       }},
+      {"add a boss",
+       [](Session &s) {
+         s.tap(Zeni::Key::B);
+         s.click(1, 700, 100);
+       }},
+      {"add a health pack",
+       [](Session &s) {
+         s.tap(Zeni::Key::H);
+         s.click(1, 700, 100);
+       }},
+      {"add and stretch a platform",
+       [](Session &s) {
+         s.click(1, 600, 50);
+         s.move(650, 80);
+         s.move(700, 120);
+         s.click(1, 400, 560); // ends the stretch by grabbing another platform
+         s.release(1, 400, 560);
+       }},
+      {"move a platform",
+       [](Session &s) {
+         s.press(1, 400, 560);
+         s.move(420, 500);
+         s.move(450, 450);
+         s.release(1, 450, 450);
+       }},
+      {"move a character",
+       [](Session &s) {
+         s.press(1, 200, 300);
+         s.move(260, 280);
+         s.release(1, 260, 280);
+       }},
+      {"move the player's start",
+       [](Session &s) {
+         s.press(1, 50, 500);
+         s.move(90, 450);
+         s.release(1, 90, 450);
+       }},
+      {"copy a platform",
+       [](Session &s) {
+         s.hold(Zeni::Key::LCtrl, true);
+         s.press(1, 400, 560);
+         s.hold(Zeni::Key::LCtrl, false);
+         s.move(400, 300);
+         s.release(1, 400, 300);
+       }},
+      {"copy the boss (an enemy)",
+       [](Session &s) {
+         s.hold(Zeni::Key::RCtrl, true);
+         s.press(1, 900, 400);
+         s.move(950, 380);
+         s.release(1, 950, 380);
+         s.hold(Zeni::Key::RCtrl, false);
+       }},
+      {"delete a platform", [](Session &s) { s.click(3, 400, 560); }},
+      {"delete a character", [](Session &s) { s.click(3, 200, 300); }},
+      {"delete a health pack", [](Session &s) { s.click(3, 600, 200); }},
+  };
+  for (const ChangeCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s;
+    const std::string before = s->levelText();
+    const std::uint64_t revision = s->revision();
+    c.change(s);
+    const std::string after = s->levelText();
+    ASSERT_NE(after, before);
+    EXPECT_GT(s->revision(), revision);
+    EXPECT_EQ(s->undoSteps(), 1u);
+
+    s.undo();
+    EXPECT_EQ(s->levelText(), before);
+    s.redo();
+    EXPECT_EQ(s->levelText(), after);
+    s.undo();
+    s.tap(Zeni::Key::Z, Zeni::Mod::LCtrl | Zeni::Mod::LShift);
+    EXPECT_EQ(s->levelText(), after);
+    // Holding the keys works as well as their modifier bits.
+    s.hold(Zeni::Key::LCtrl, true);
+    s.tap(Zeni::Key::Z);
+    s.hold(Zeni::Key::LCtrl, false);
+    EXPECT_EQ(s->levelText(), before);
+  }
+}
+
+TEST(EditorUndo, ALongSessionIsUndoneToItsStartAndANewChangeEndsRedo) {
+  Session s;
+  const std::string start = s->levelText();
+  std::vector<std::string> states{start};
+  s.tap(Zeni::Key::H);
+  for (int i = 0; i < 400; ++i) {
+    if (i % 3 == 2) {
+      s.click(3, 60 * (i - 1), 5); // deletes the pack added just before
+    } else {
+      s.click(1, 60 * i, 5);
+    }
+    states.push_back(s->levelText());
+  }
+  for (int i = 400; i > 0; --i) {
+    ASSERT_EQ(s->levelText(), states[i]) << i;
+    ASSERT_TRUE(s->undo());
+  }
+  EXPECT_EQ(s->levelText(), start);
+  EXPECT_FALSE(s->undo());
+  for (int i = 0; i < 10; ++i) s.redo();
+  EXPECT_EQ(s->levelText(), states[10]);
+  s.click(1, 700, 100);
+  EXPECT_EQ(s->redoSteps(), 0u);
+  EXPECT_FALSE(s->redo());
+}
+
+// Undoing an addition while the new object is held ends the grab, so later
+// motion moves nothing that is gone.
+TEST(EditorUndo, UndoInTheMiddleOfAGrabLetsGo) {
+  Session s;
+  const std::string start = s->levelText();
+  s.hold(Zeni::Key::LCtrl, true);
+  s.press(1, 200, 300);
+  s.hold(Zeni::Key::LCtrl, false);
+  s.move(250, 250);
+  s.undo();
+  EXPECT_EQ(s->dragTarget, nullptr);
+  s.move(300, 200);
+  s.release(1, 300, 200);
+  EXPECT_EQ(s->levelText(), start);
+}
+
+TEST(EditorTestPlay, F9SavesAndPlaysTheLevelAboveTheEditorWhichComesBackAsItWas) {
+  struct Ending {
+    const char *name;
+    std::function<void(Session &, PlayState &)> end;
+  };
+  const Ending endings[] = {
+      {"Escape", [](Session &s, PlayState &) { s.send(Zeni::Key::Escape); }},
+      {"losing",
+       [](Session &s, PlayState &play) {
+         play.player->body->health = 0;
+         s.hx.step();
+       }},
+      {"winning",
+       [](Session &s, PlayState &play) {
+         for (auto &character : play.characters) character->toRemove = true;
+         s.hx.step();
+       }},
+  };
+  for (const Ending &ending : endings) {
+    SCOPED_TRACE(ending.name);
+    Session s;
+    s.hx.step();
+    s.tap(Zeni::Key::C);
+    s.click(1, 700, 100);
+    s.click(5, 0, 0);
+    s.hold(Zeni::Key::Right, true);
+    s.hx.step();
+    const Vector2 upperLeft = s->viewUpperLeft, lowerRight = s->viewLowerRight;
+    const std::optional<std::uint64_t> clock = PlayState::previousFrameTime;
+
+    s.hx.send(Zeni::Event::key_down(Zeni::Key::F9));
+    s.hx.step();
+    ASSERT_EQ(s.top(), "PlayState 1 0");
+    auto play = std::dynamic_pointer_cast<PlayState>(Zeni::get_Game().top_state());
+    ASSERT_TRUE(play);
+    EXPECT_EQ(play->mode, PlayState::Mode::TestPlay);
+    EXPECT_EQ(play->characters.size(), 3u); // the new civilian too
+    EXPECT_EQ(s.file(), s->levelText());
+    // The release of F9 and the arrow go to the play state.
+    s.hx.send(Zeni::Event::key_up(Zeni::Key::F9));
+    s.hx.send(Zeni::Event::key_up(Zeni::Key::Right));
+    s.hx.step(5);
+    play->score = 5000;
+
+    ending.end(s, *play);
+    play.reset();
+    EXPECT_EQ(s.top(), "LevelEditor 1");
+    EXPECT_EQ(Zeni::get_Game().size(), 2u);
+    s.hx.step(5);
+    EXPECT_EQ(s->viewUpperLeft.x, upperLeft.x);
+    EXPECT_EQ(s->viewUpperLeft.y, upperLeft.y);
+    EXPECT_EQ(s->viewLowerRight.x, lowerRight.x);
+    EXPECT_EQ(s->viewLowerRight.y, lowerRight.y);
+    EXPECT_EQ(PlayState::previousFrameTime, clock);
+  }
+}
+
+TEST(EditorLevels, PageDownAndUpSaveAndSwitchAmongTheThreeLevels) {
+  Session s({meadow, "Second\nPlayer 10 10\nBoss 100 100\nEnd", ""});
+  EXPECT_TRUE(s.drew("Platform  -  Level 1  (F1: keys)"));
+  s.tap(Zeni::Key::C);
+  s.click(1, 700, 100);
+  s.click(5, 0, 0);
+
+  s.tap(Zeni::Key::PageDown);
+  EXPECT_EQ(s->trace_label(), "LevelEditor 2");
+  EXPECT_EQ(s->levelName, "Second");
+  EXPECT_EQ(s->viewLowerRight.x, 800.0f);
+  EXPECT_EQ(s->undoSteps(), 0u);
+  EXPECT_NE(s.file(1).find("Civilian 700 100"), std::string::npos);
+  EXPECT_TRUE(s.drew("Civilian  -  Level 2  (F1: keys)"));
+
+  s.tap(Zeni::Key::PageDown);
+  EXPECT_EQ(s->trace_label(), "LevelEditor 3");
+  EXPECT_TRUE(s->characters.empty());
+  s.tap(Zeni::Key::PageDown);
+  EXPECT_EQ(s->trace_label(), "LevelEditor 3");
+  s.tap(Zeni::Key::PageUp);
+  s.tap(Zeni::Key::PageUp);
+  EXPECT_EQ(s->trace_label(), "LevelEditor 1");
+  EXPECT_EQ(s->levelText(), s.file(1));
+  s.tap(Zeni::Key::PageUp);
+  EXPECT_EQ(s->trace_label(), "LevelEditor 1");
+  // Level 3 had no file: visiting it wrote one.
+  EXPECT_EQ(s.file(3), "Level3\nPlayer 0 0\nEnd");
+}
+
+TEST(EditorHelp, F1ShowsTheKeysOverTheViewAndHidesThemAgain) {
+  Session s;
+  EXPECT_FALSE(anyContains(s.textsDrawn(), "Ctrl+Z"));
+  s.tap(Zeni::Key::F1);
+  const std::vector<std::string> shown = s.textsDrawn();
+  for (const std::string &line : LevelEditor::helpLines())
+    EXPECT_NE(std::find(shown.begin(), shown.end(), line), shown.end()) << line;
+  EXPECT_TRUE(anyContains(shown, "F9"));
+  EXPECT_TRUE(anyContains(shown, "Page Down"));
+  s.tap(Zeni::Key::F1);
+  EXPECT_FALSE(anyContains(s.textsDrawn(), "Ctrl+Z"));
+}
+
+TEST(EditorNotices, SavingSaysSoForAFewSeconds) {
+  Session s;
+  s.tap(Zeni::Key::F5);
+  EXPECT_TRUE(s.drew("Saved"));
+  s.hx.step(6000 / 16);
+  EXPECT_FALSE(s.drew("Saved"));
+}
+
+TEST(EditorOpening, ShowsWhatTheLevelChecksFind) {
+  {
+    // A level without a file yet is new, not faulty.
+    Session fresh({""});
+    EXPECT_TRUE(fresh->openFindings().empty());
+  }
+  Session s({"Odd\nPlayer 50 500\nPlatform 400 560 300 40 NoSuchTexture\nHealthPack 10 5000\nEnd"});
+  const std::vector<std::string> &found = s->openFindings();
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_NE(found[0].find(":3:1: texture \"NoSuchTexture\" is not installed"), std::string::npos) << found[0];
+  EXPECT_NE(found[1].find(":4:1: HealthPack at (10, 5000) lies below the street"), std::string::npos)
+      << found[1];
+  EXPECT_NE(found[2].find("no Boss"), std::string::npos) << found[2];
+  const std::vector<std::string> texts = s.textsDrawn();
+  EXPECT_TRUE(anyContains(texts, "NoSuchTexture"));
+}
+
+// The stand-in is drawn in place of the picture; the level keeps the name.
+TEST(EditorMissingTexture, IsDrawnAsTheStandInAndKeptWhenSaved) {
+  const std::string level = "Odd\nPlayer 50 500\nPlatform 400 300 300 40 NoSuchTexture\nBoss 900 400\nEnd";
+  Session s({level});
+  s.hx.clearRecords();
+  s.hx.step();
+  const auto &draws = s.hx.video().draws;
+  EXPECT_TRUE(std::any_of(draws.begin(), draws.end(), [](const Zeni::Draw_Record &d) {
+    return d.texture == Zeni::missing_texture_name;
+  }));
+  EXPECT_FALSE(std::any_of(draws.begin(), draws.end(),
+                           [](const Zeni::Draw_Record &d) { return d.texture == "NoSuchTexture"; }));
+  s.tap(Zeni::Key::F5);
+  EXPECT_EQ(s.file(), level);
+}

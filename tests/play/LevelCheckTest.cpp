@@ -1,0 +1,91 @@
+#include "play/LevelCheck.h"
+
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct CheckRun {
+  int exitCode = -1;
+  std::string output;
+};
+
+// The game binary's --check-level on a file of the current folder.
+CheckRun checkWithTheGame(const std::string &file, const std::string &extra = "") {
+  const std::string command =
+      std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 120 ") + VELQUOR_GAME_BINARY +
+      " --check-level " + file + extra + " > check.txt 2>&1";
+  const int status = std::system(command.c_str());
+  CheckRun run;
+  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  std::ifstream in("check.txt");
+  std::ostringstream text;
+  text << in.rdbuf();
+  run.output = text.str();
+  return run;
+}
+
+struct BadLevel {
+  const char *what;
+  const char *text;
+  const char *report; // the whole output
+};
+
+} // namespace
+
+TEST(LevelCheck, ReportsEachFaultWithItsLineAndColumn) {
+  const BadLevel cases[] = {
+      {"a misspelt keyword", "L\nPlayer 50 500\nBoss 900 400\n  Civilain 3 4\nEnd",
+       "\"bad.txt\":4:3: reading stops at \"Civilain\" (unknown keyword); everything from there on is left "
+       "out\n"},
+      {"a number too large", "L\nPlayer 50 500\nBoss 900 1e39\nEnd",
+       "\"bad.txt\":3:10: reading stops at \"1e39\" (a number out of range); everything from there on is "
+       "left "
+       "out\n\"bad.txt\": no Boss: the level is won the moment it starts\n"},
+      {"a texture that is not installed", "L\nPlayer 50 500\nBoss 900 400\nPlatform 1 2 3 4 Marble\nEnd",
+       "\"bad.txt\":4:1: texture \"Marble\" is not installed\n"},
+      {"a health pack below the street", "L\nPlayer 50 500\nBoss 900 400\nHealthPack 100 700\nEnd",
+       "\"bad.txt\":4:1: HealthPack at (100, 700) lies below the street (its top is at y 512.5) and cannot "
+       "be "
+       "reached\n"},
+      {"no boss", "L\nPlayer 50 500\nEnemy 900 400\nEnd",
+       "\"bad.txt\": no Boss: the level is won the moment it starts\n"},
+      {"a player start outside the walls", "L\nPlayer 50 50000\nBoss 900 400\nEnd",
+       "\"bad.txt\":2:1: the player's start (50, 50000) is outside the walls\n"},
+      {"no file", nullptr, "\"bad.txt\": no such file\n"},
+  };
+  for (const BadLevel &c : cases) {
+    SCOPED_TRACE(c.what);
+    velquor_test::TempWorkDir dir;
+    if (c.text) dir.writeFile("bad.txt", c.text);
+    const CheckRun run = checkWithTheGame("bad.txt");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, c.report);
+  }
+}
+
+TEST(LevelCheck, TheShippedLevelsAreSound) {
+  velquor_test::TempWorkDir dir;
+  for (int n = 1; n <= 3; ++n) {
+    const std::string name = "Level" + std::to_string(n) + ".txt";
+    dir.copyLevel(name);
+    const CheckRun run = checkWithTheGame("levels/" + name);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, "\"levels/" + name + "\": the level is sound\n");
+  }
+}
+
+TEST(LevelCheck, AnOptionTheCheckCannotUseIsAnError) {
+  velquor_test::TempWorkDir dir;
+  dir.copyLevel("Level1.txt");
+  const CheckRun run = checkWithTheGame("levels/Level1.txt", " --frames x");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.output.find("--frames"), std::string::npos) << run.output;
+}
