@@ -253,7 +253,9 @@ struct Sheet {
 
   void level(float top) {
     bands.push_back({top - 30, static_cast<float>(SheetHeight)});
-    label("Level: far and near background bands, platforms of several shapes and the ground", 10, top - 26);
+    label(
+        "Level: backdrop, each level's platforms, the player's host in a crowd, every shot over the horizon",
+        10, top - 26);
     const float bottom = SheetHeight;
     // The bands as the play state lays them (near band 1100 high, far band
     // above it), shown at half size: 1600 world units across the sheet.
@@ -276,23 +278,59 @@ struct Sheet {
     quad("Background1", 0, nearTop, SheetWidth, groundTop, 0.0f, 1.0f - (groundTop - nearTop) / 1100.0f, 1.0f,
          1.0f);
     quad("Ground", 0, groundTop, SheetWidth, bottom, 0.01f, 0.01f, 1.0f, 1.0f);
-    objects.push_back(
-        std::make_unique<Platform>(Vector2(300, groundTop - 120), Vector2(300, 30), "Platform"));
-    objects.push_back(
-        std::make_unique<Platform>(Vector2(700, groundTop - 200), Vector2(120, 20), "Platform"));
-    objects.push_back(
-        std::make_unique<Platform>(Vector2(1000, groundTop - 125), Vector2(60, 250), "Platform"));
-    objects.push_back(
-        std::make_unique<Platform>(Vector2(1350, groundTop - 60), Vector2(400, 120), "Platform"));
-    auto c = std::make_unique<Civilian>(Vector2(500, groundTop - 75));
-    c->setColour(1);
-    characters.push_back(std::move(c));
-    auto a = std::make_unique<Enemy>(Vector2(850, groundTop - 75));
+    // Each level's platforms at the shapes its file gives them, and the
+    // editor's plain one.
+    const struct {
+      const char *texture;
+      float x, y, w, h;
+    } platforms[] = {
+        {"CityRoof", 170, groundTop - 150, 300, 30},
+        {"CityCrate", 380, groundTop - 40, 80, 80},
+        {"HarbourPier", 640, groundTop - 230, 300, 30},
+        {"HarbourContainer", 830, groundTop - 50, 100, 100},
+        {"HarbourContainer", 960, groundTop - 100, 120, 200},
+        {"LabMetal", 1180, groundTop - 250, 200, 30},
+        {"LabGlass", 1330, groundTop - 150, 100, 300},
+        {"Platform", 1500, groundTop - 330, 160, 30},
+    };
+    for (const auto &p : platforms)
+      objects.push_back(std::make_unique<Platform>(Vector2(p.x, p.y), Vector2(p.w, p.h), p.texture));
+    // A crowd of every shirt with the player's host among them (its marker
+    // at its feet), and an agent.
+    float x = 470;
+    for (int colour : {0, 1, 2, 3, 2}) {
+      auto c = std::make_unique<Civilian>(Vector2(x, groundTop - 75));
+      c->setColour(colour);
+      c->body->flipped = colour % 2 == 1;
+      characters.push_back(std::move(c));
+      x += 34;
+    }
+    auto slug = std::make_unique<Player>(Vector2(560, groundTop - 75));
+    Civilian host(Vector2(560, groundTop - 75));
+    host.setColour(2);
+    slug->possess(host);
+    slug->placeAttachments();
+    markers.push_back(Vector2(560, groundTop));
+    characters.push_back(std::move(slug));
+    auto a = std::make_unique<Enemy>(Vector2(1100, groundTop - 75));
     a->body->flipped = true;
     a->placeAttachments();
     characters.push_back(std::move(a));
-    objects.push_back(std::make_unique<HealthPack>(Vector2(300, groundTop - 160)));
+    objects.push_back(std::make_unique<HealthPack>(Vector2(170, groundTop - 190)));
+    // Every shot in flight over the bright horizon and the lit windows.
+    for (int kind = 0; kind < WeaponKind::Count; ++kind) {
+      for (float dx : {0.0f, 70.0f}) {
+        auto shot = std::make_unique<Projectile>(
+            Vector2(620 + dx + kind * 150.0f, groundTop - 330 - kind * 14.0f), kind == 1, kind);
+        shots.push_back(std::move(shot));
+      }
+    }
   }
+
+  // Feet of bodies that get the player's host marker.
+  std::vector<Vector2> markers;
+  // Shots drawn as the play state draws them (a bullet with its tracer).
+  std::vector<std::unique_ptr<Projectile>> shots;
 
   std::unique_ptr<Zeni::Vertex_Buffer> backdrop;
 
@@ -324,6 +362,10 @@ public:
     }
     if (sheet->backdrop) sheet->backdrop->render();
     for (const auto &object : sheet->objects) object->render();
+    for (const auto &shot : sheet->shots) shot->render();
+    for (const auto &m : sheet->markers)
+      video.render_image("HostMarker", Zeni::Point2f(m.x - 34, m.y - 9), Zeni::Point2f(m.x + 34, m.y + 6),
+                         0.0f, 1.0f, Zeni::Point2f(m.x, m.y), false, Zeni::Color());
     for (const auto &character : sheet->characters) character->draw();
     for (const auto &bar : sheet->bars)
       video.render_image("HealthBar", Zeni::Point2f(bar.x, bar.y), Zeni::Point2f(bar.x + bar.w, bar.y + 5),

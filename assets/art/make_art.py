@@ -43,6 +43,7 @@ def textures():
     t["Shuriken"] = sprite(25, 25, things.shuriken(), things.STEEL_DEFS, scale=4)
     t["BigGun"] = sprite(80, 40, things.big_gun())
     t["Bullet"] = sprite(10, 5, things.bullet(), scale=4)
+    t["Tracer"] = sprite(36, 7, things.tracer(), things.TRACER_DEFS, scale=4)
     t["Laser"] = sprite(30, 10, things.laser_bolt(), scale=4)
     t["Rocket1"] = sprite(60, 15, things.rocket(1))
     t["Rocket2"] = sprite(60, 15, things.rocket(2))
@@ -58,6 +59,15 @@ def textures():
         d, b = fn()
         t[name] = sprite(w, h, b, d, scale=1)
         t[name]["wrap"] = wrap
+    # each level's own platforms (named in its level file), drawn at twice
+    # their size so that they stay crisp when stretched
+    for name, fn, w, h in (("CityRoof", scenes.city_roof, 256, 32), ("CityCrate", scenes.city_crate, 128, 128),
+                           ("HarbourPier", scenes.harbour_pier, 256, 32),
+                           ("HarbourContainer", scenes.harbour_container, 128, 160),
+                           ("LabMetal", scenes.lab_metal, 256, 32), ("LabGlass", scenes.lab_glass, 64, 256)):
+        d, b = fn()
+        t[name] = sprite(w, h, b, d, scale=2)
+    t["HostMarker"] = sprite(80, 20, things.host_marker(), things.MARKER_DEFS, scale=2)
     slug = things.slug_body(1) + things.slug_eye()
     slug_defs = things.SLUG_DEFS.replace("slugShade", "slugShadeT")
     slug_t = slug.replace("slugShade", "slugShadeT")

@@ -13,6 +13,9 @@ HAIR = "#5a3a22"
 JEANS = "#3f5f8f"
 JEANS_D = "#2f466b"
 SHOE = "#3a2a20"
+# A cool light rim around dark clothing (agents' suits, the black shirt), so
+# that it stands out against the night city.
+RIM = "#9aa8c4"
 
 
 def limb(points, colour, width, outline=OUT, ow=1.6):
@@ -142,6 +145,9 @@ def person(frame, armed=False):
     above += shoe(nl[2][0], nl[2][1], tilt=p["near_tilt"])
     above += limb(nl, JEANS, 9.0)
     above += limb([nl[0], nl[1]], JEANS, 9.0, outline=None)
+    # the rim: drawn in the frame so that the shirt's tint leaves it light
+    above += (f'<path d="{_torso_path(lift)}" fill="none" stroke="{RIM}" stroke-width="0.9" '
+              'stroke-linejoin="round" opacity="0.9"/>')
     above += _head(40, 14 + lift)
     if not armed:
         # the bare arm from the sleeve's hem to the hand, in one stroke
@@ -166,9 +172,9 @@ def person_arm():
     return s
 
 
-SUIT = "#25272e"
-SUIT_L = "#3a3e48"
-SUIT_D = "#16171c"
+SUIT = "#2a2d36"
+SUIT_L = "#464b58"
+SUIT_D = "#1b1d23"
 AGENT_HAND = (61.0, 55.0)
 
 
@@ -178,15 +184,15 @@ def agent(frame):
     y0 = 30 + lift
     s = ""
     far_arm = [(x, y + lift) for x, y in p["far_arm"]]
-    s += limb(far_arm, SUIT_D, 8.0)
+    s += limb(far_arm, SUIT_D, 8.0, outline=RIM, ow=1.4)
     s += f'<circle cx="{far_arm[2][0]}" cy="{far_arm[2][1]}" r="3.4" fill="{SKIN_D}" stroke="{OUT}" stroke-width="0.8"/>'
     fl = p["far_leg"]
     s += shoe(fl[2][0], fl[2][1], colour="#0c0c0e", tilt=p["far_tilt"])
-    s += limb(fl, SUIT_D, 9.0)
+    s += limb(fl, SUIT_D, 9.0, outline=RIM, ow=1.4)
     # jacket
-    s += f'<path d="{_torso_path(lift)}" fill="{SUIT}" stroke="{OUT}" stroke-width="1.2"/>'
+    s += f'<path d="{_torso_path(lift)}" fill="{SUIT}" stroke="{RIM}" stroke-width="1.3"/>'
     s += (f'<path d="M29,{y0 + 50} L49.5,{y0 + 50} L50.5,{y0 + 58} L28.5,{y0 + 58} Z" fill="{SUIT}" '
-          f'stroke="{OUT}" stroke-width="1"/>')
+          f'stroke="{RIM}" stroke-width="1.3"/>')
     # white shirt front, lapels and tie
     s += f'<path d="M41,{y0 + 0.5} L47,{y0 + 2} L45.5,{y0 + 20} Z" fill="#f2f2f2"/>'
     s += f'<path d="M43.5,{y0 + 2} L46,{y0 + 3} L45,{y0 + 18} L43.6,{y0 + 21} Z" fill="#0a0a0c"/>'
@@ -196,7 +202,7 @@ def agent(frame):
     s += f'<circle cx="46.8" cy="{y0 + 40}" r="0.9" fill="#555a66"/>'
     nl = p["near_leg"]
     s += shoe(nl[2][0], nl[2][1], colour="#0c0c0e", tilt=p["near_tilt"])
-    s += limb(nl, SUIT, 9.0)
+    s += limb(nl, SUIT, 9.0, outline=RIM, ow=1.4)
     s += limb([nl[0], nl[1]], SUIT, 9.0, outline=None)
     s += _head(40, 14 + lift, agent=True)
     # earpiece wire
@@ -207,7 +213,7 @@ def agent(frame):
 def agent_arm():
     sh = (43.0, 36.5)
     el = (50.0, 50.0)
-    s = limb([sh, el, (AGENT_HAND[0] - 5, AGENT_HAND[1])], SUIT, 7.5)
+    s = limb([sh, el, (AGENT_HAND[0] - 5, AGENT_HAND[1])], SUIT, 7.5, outline=RIM, ow=1.4)
     s += limb([(AGENT_HAND[0] - 6.5, AGENT_HAND[1]), (AGENT_HAND[0] - 4, AGENT_HAND[1])], "#f2f2f2", 6.5, ow=0.8)
     s += f'<circle cx="{AGENT_HAND[0]}" cy="{AGENT_HAND[1]}" r="3.7" fill="{SKIN}" stroke="{OUT}" stroke-width="0.8"/>'
     return s

@@ -263,3 +263,129 @@ def end_screen(kind, art):
     body += '<rect y="556" width="800" height="5" fill="#5a5e66"/>'
     body += _text(400, 588, "Press Return to continue", 20, "#ffffff", "bold", "middle")
     return defs, body
+
+
+# ---------------------------------------------------------------- per-level platforms
+# Each is stretched once over its platform, like "Platform": ledges are
+# about ten times wider than high, blocks about square, columns tall. Every
+# top edge is lit so that the surface to stand on reads at a glance.
+def _lit_top(w, colour="#ffffff", opacity=0.55, y=0.6, h=1.4):
+    return f'<rect y="{y}" width="{w}" height="{h}" fill="{colour}" opacity="{opacity}"/>'
+
+
+def city_roof():
+    """A rooftop ledge (256 x 32): a tar-paper top with a lit kerb over a
+    brick face, a flashing strip and a shadowed underside."""
+    rnd = random.Random(31)
+    defs = lin("roofFace", [(0, "#8a4a3a"), (0.6, "#74392d"), (1, "#4e2620")])
+    body = '<rect width="256" height="32" fill="url(#roofFace)"/>'
+    for row, y in enumerate(range(9, 30, 5)):
+        off = 0 if row % 2 else 8
+        body += f'<rect x="0" y="{y}" width="256" height="0.8" fill="#3a1c16" opacity="0.8"/>'
+        for x in range(off, 256, 16):
+            body += f'<rect x="{x}" y="{y}" width="0.8" height="5" fill="#3a1c16" opacity="0.7"/>'
+            if rnd.random() < 0.2:
+                body += f'<rect x="{x + 1}" y="{y + 1}" width="14" height="3.8" fill="#9a5a48" opacity="0.5"/>'
+    body += '<rect width="256" height="8" fill="#3c3a40"/>'
+    body += '<rect y="6.5" width="256" height="2.2" fill="#a8a8ae"/>'
+    body += _lit_top(256, "#e8e4dc", 0.9, 0.0, 1.8)
+    body += '<rect y="28" width="256" height="4" fill="#000" opacity="0.35"/>'
+    return defs, body
+
+
+def city_crate():
+    """A wooden crate (128 x 128): planks, a braced frame and a stencil."""
+    defs = lin("crateWood", [(0, "#c89a5a"), (1, "#8a6232")])
+    body = '<rect width="128" height="128" fill="url(#crateWood)"/>'
+    for y in range(0, 128, 21):
+        body += f'<rect y="{y}" width="128" height="1.4" fill="#5a3c1a" opacity="0.7"/>'
+    body += '<path d="M14,14 L114,114 M114,14 L14,114" stroke="#7a5228" stroke-width="12"/>'
+    body += '<path d="M14,14 L114,114 M114,14 L14,114" stroke="#b4864a" stroke-width="8"/>'
+    body += ('<rect x="4" y="4" width="120" height="120" fill="none" stroke="#6a4420" stroke-width="16"/>'
+             '<rect x="4" y="4" width="120" height="120" fill="none" stroke="#c09050" stroke-width="11"/>')
+    for x, y in ((6, 6), (122, 6), (6, 122), (122, 122)):
+        body += f'<circle cx="{x}" cy="{y}" r="2.5" fill="#3a3a3a"/>'
+    body += _lit_top(128, "#fff0d0", 0.6, 0.0, 3)
+    body += '<rect width="128" height="128" fill="none" stroke="#2a1a0a" stroke-width="2"/>'
+    return defs, body
+
+
+def harbour_pier():
+    """A pier deck (256 x 32): weathered planks on a beam, with rope and
+    bollards, wet and dark below."""
+    rnd = random.Random(41)
+    defs = lin("deck", [(0, "#a08a6a"), (1, "#6e5a42")])
+    defs += lin("beam", [(0, "#3e3228"), (1, "#1e1812")])
+    body = '<rect width="256" height="12" fill="url(#deck)"/>'
+    x = 0
+    while x < 256:
+        w = rnd.uniform(18, 30)
+        body += f'<rect x="{x:.1f}" y="0" width="0.9" height="12" fill="#3e3226"/>'
+        body += f'<rect x="{x + 2:.1f}" y="{rnd.uniform(3, 8):.1f}" width="{w * 0.6:.1f}" height="0.6" fill="#584834" opacity="0.7"/>'
+        x += w
+    body += '<rect y="12" width="256" height="20" fill="url(#beam)"/>'
+    for px in (20, 84, 148, 212):
+        body += f'<rect x="{px}" y="12" width="10" height="20" fill="#2a221a" stroke="#14100c" stroke-width="0.8"/>'
+        body += f'<rect x="{px}" y="24" width="10" height="8" fill="#2a4a44" opacity="0.7"/>'
+    body += '<path d="M0,18 Q32,24 64,18 T128,18 T192,18 T256,18" fill="none" stroke="#c8b48a" stroke-width="1.4"/>'
+    body += _lit_top(256, "#f4ead4", 0.8, 0.0, 1.6)
+    return defs, body
+
+
+def harbour_container():
+    """A shipping container end (128 x 160): ribbed steel in harbour blue,
+    doors, locking bars and a rust streak; stretches well to boxes and to
+    tall stacks."""
+    defs = lin("steelBlue", [(0, "#2f7ab0"), (1, "#1e4e78")], 0, 0, 1, 0)
+    body = '<rect width="128" height="160" fill="url(#steelBlue)"/>'
+    for x in range(8, 124, 8):
+        body += f'<rect x="{x}" y="8" width="3" height="144" fill="#5aa0d0" opacity="0.35"/>'
+        body += f'<rect x="{x + 3}" y="8" width="2" height="144" fill="#10304a" opacity="0.45"/>'
+    body += '<rect x="62.5" y="8" width="3" height="144" fill="#10304a"/>'
+    for x in (30, 46, 82, 98):
+        body += f'<rect x="{x}" y="10" width="3" height="140" fill="#9ab0c0" stroke="#203040" stroke-width="0.6"/>'
+        body += f'<rect x="{x - 2}" y="74" width="7" height="10" fill="#c0c8d0" stroke="#203040" stroke-width="0.6"/>'
+    body += '<path d="M100,20 Q102,60 98,100 L96,100 Q99,60 97,20 Z" fill="#a0522a" opacity="0.5"/>'
+    body += ('<rect x="0" y="0" width="128" height="9" fill="#1a3a58"/>'
+             '<rect x="0" y="151" width="128" height="9" fill="#143048"/>'
+             '<rect x="0" y="0" width="6" height="160" fill="#183654"/><rect x="122" y="0" width="6" height="160" fill="#183654"/>')
+    for x, y in ((0, 0), (116, 0), (0, 148), (116, 148)):
+        body += f'<rect x="{x}" y="{y}" width="12" height="12" fill="#c8c8c0" stroke="#303030" stroke-width="0.8"/>'
+    body += _lit_top(128, "#e8f4ff", 0.7, 0.0, 2.4)
+    return defs, body
+
+
+def lab_metal():
+    """A laboratory walkway (256 x 32): brushed steel deck with a hazard
+    stripe on its edge, rivets and a cool underglow."""
+    defs = lin("labSteel", [(0, "#d6dde4"), (0.3, "#9aa6b2"), (1, "#5a6672")])
+    body = '<rect width="256" height="32" fill="url(#labSteel)"/>'
+    for x in range(0, 256, 2):
+        body += f'<rect x="{x}" y="0" width="1" height="10" fill="#ffffff" opacity="{0.04 + 0.05 * ((x * 7) % 5) / 4:.2f}"/>'
+    body += '<rect y="10" width="256" height="7" fill="#222"/>'
+    for x in range(-8, 256, 14):
+        body += f'<path d="M{x},17 L{x + 7},10 L{x + 14},10 L{x + 7},17 Z" fill="#ffc21a"/>'
+    for x in range(8, 256, 32):
+        body += f'<circle cx="{x}" cy="24" r="1.5" fill="#3a4450" stroke="#e0e6ec" stroke-width="0.5"/>'
+    body += '<rect y="29" width="256" height="3" fill="#39e6ff" opacity="0.45"/>'
+    body += _lit_top(256, "#ffffff", 0.9, 0.0, 1.6)
+    return defs, body
+
+
+def lab_glass():
+    """A glass specimen column (64 x 256): a steel cap and base around a
+    green-lit tank with bubbles; for tall columns and walls."""
+    rnd = random.Random(51)
+    defs = lin("tank", [(0, "#0c3a34", 0.9), (0.35, "#2aa08a", 0.85), (0.65, "#1e7a6a", 0.85), (1, "#0a2a26", 0.9)], 0, 0, 1, 0)
+    defs += lin("cap", [(0, "#e0e6ec"), (1, "#6a7682")])
+    body = '<rect x="4" y="16" width="56" height="224" fill="url(#tank)"/>'
+    for _ in range(26):
+        x, y, r = rnd.uniform(12, 52), rnd.uniform(30, 232), rnd.uniform(1.2, 3.2)
+        body += f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{r:.1f}" fill="none" stroke="#bfffee" stroke-width="0.7" opacity="0.7"/>'
+    body += '<rect x="12" y="16" width="4" height="224" fill="#ffffff" opacity="0.35"/>'
+    body += '<rect x="46" y="16" width="2" height="224" fill="#ffffff" opacity="0.2"/>'
+    body += '<rect width="64" height="16" fill="url(#cap)" stroke="#2a323a" stroke-width="1"/>'
+    body += '<rect y="240" width="64" height="16" fill="url(#cap)" stroke="#2a323a" stroke-width="1"/>'
+    body += '<rect x="0" y="16" width="4" height="224" fill="#8a96a2"/><rect x="60" y="16" width="4" height="224" fill="#5a6672"/>'
+    body += _lit_top(64, "#ffffff", 0.9, 0.0, 2.4)
+    return defs, body

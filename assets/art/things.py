@@ -234,6 +234,8 @@ def shuriken():
         pts.append(f"{12.5 + r * math.cos(a):.2f},{12.5 + r * math.sin(a):.2f}")
     s = f'<polygon points="{" ".join(pts)}" fill="url(#steel)" stroke="#1a1c20" stroke-width="0.8" stroke-linejoin="round"/>'
     s += '<circle cx="12.5" cy="12.5" r="2.2" fill="#2a2d33" stroke="#cfd6de" stroke-width="0.6"/>'
+    # glints on two blade tips, so that the spinning star flickers in flight
+    s += '<circle cx="12.5" cy="1.8" r="1.3" fill="#ffffff"/><circle cx="23.2" cy="12.5" r="1.0" fill="#ffffff"/>'
     return s
 
 
@@ -256,12 +258,30 @@ def big_gun():
 
 # ---------------------------------------------------------------- projectiles
 def bullet():
-    return ('<path d="M0.5,1.2 L6.5,1.2 Q9.8,2.5 6.5,3.8 L0.5,3.8 Z" fill="#e8c14a" stroke="#5a4410" stroke-width="0.5"/>'
-            '<path d="M1,1.8 L6,1.8" stroke="#fff3c0" stroke-width="0.6"/>')
+    """The bullet itself (flies right): a white-hot slug with a red-orange
+    rim and a dark edge, readable on the night sky and on the bright horizon
+    alike."""
+    return ('<ellipse cx="5" cy="2.5" rx="4.9" ry="2.45" fill="#3a0010" opacity="0.8"/>'
+            '<ellipse cx="5.1" cy="2.5" rx="4.3" ry="1.95" fill="#ff5a2a"/>'
+            '<ellipse cx="5.6" cy="2.5" rx="3.3" ry="1.3" fill="#ffffff"/>')
+
+
+def tracer():
+    """The streak behind a bullet (36 x 7, flies right): transparent at the
+    tail, hot red, then white at the head; unlike the lit windows it is long,
+    thin and moving."""
+    return ('<path d="M0,3.5 L30,0.6 Q36,1.2 36,3.5 Q36,5.8 30,6.4 Z" fill="url(#tracerGlow)"/>'
+            '<path d="M8,3.5 L33,3.5" stroke="url(#tracerCore)" stroke-width="2.2" stroke-linecap="round"/>')
+
+
+TRACER_DEFS = (lin("tracerGlow", [(0, "#ff2a4a", 0.0), (0.45, "#ff2a4a", 0.8), (1, "#ff8a3a", 1.0)], 0, 0, 1, 0)
+               + lin("tracerCore", [(0, "#ffb0c0", 0.0), (0.6, "#ffe0e6", 0.9), (1, "#ffffff", 1.0)], 0, 0, 1, 0))
 
 
 def laser_bolt():
-    return ('<rect x="0.5" y="1" width="29" height="8" rx="4" fill="#39e6ff" opacity="0.35"/>'
+    # a dark seam around the glow keeps the bolt readable on the pale horizon
+    return ('<rect x="0.5" y="1" width="29" height="8" rx="4" fill="#39e6ff" opacity="0.45"/>'
+            '<rect x="1.6" y="2.6" width="26.8" height="4.8" rx="2.4" fill="none" stroke="#00303a" stroke-width="0.6" opacity="0.8"/>'
             '<rect x="2" y="3" width="26" height="4" rx="2" fill="#7ff3ff"/>'
             '<rect x="4" y="4.2" width="22" height="1.6" rx="0.8" fill="#ffffff"/>')
 
@@ -366,3 +386,15 @@ PACK_DEFS = lin("packShade", [(0, "#ffffff"), (1, "#c9d0d6")])
 
 def health_bar():
     return '<rect x="0" y="0" width="64" height="8" fill="#ffffff"/><rect x="0" y="0" width="64" height="2" fill="#ffffff"/>'
+
+
+# ---------------------------------------------------------------- the player's host marker (80 x 20)
+def host_marker():
+    """A soft green glow with a bright ring, drawn at the feet of the body the
+    player's slug rides, so that the player finds it among the crowd."""
+    return ('<ellipse cx="40" cy="10" rx="39.5" ry="9.8" fill="url(#marker)"/>'
+            '<ellipse cx="40" cy="10" rx="31" ry="6.5" fill="none" stroke="#0a3a10" stroke-width="3.4" opacity="0.7"/>'
+            '<ellipse cx="40" cy="10" rx="31" ry="6.5" fill="none" stroke="#c8ff8a" stroke-width="2.2"/>')
+
+
+MARKER_DEFS = rad("marker", [(0, "#a8ff6a", 0.85), (0.6, "#46d24a", 0.55), (1, "#46d24a", 0.0)])

@@ -12,7 +12,7 @@ import tempfile
 
 import numpy as np
 
-from synth import RATE, fft_filter, write_wav
+from synth import RATE, fft_filter, loudest_rms, write_wav
 
 BPM = 120
 EIGHTH = 60.0 / BPM / 2
@@ -260,13 +260,17 @@ def fft_filter_stereo(x, low, high):
     return np.stack([fft_filter(x[0], low, high), fft_filter(x[1], low, high)])
 
 
+# The loudest 100 ms of the music, in dBFS: about 7 dB under the quietest
+# effect's loudest 100 ms, so that every shot and cue is heard over it.
+MUSIC_LOUDEST = -21.0
+
+
 def master(x):
     x = x - x.mean(axis=1, keepdims=True)
-    # gentle compression: soft saturation of the sum, then a -1.5 dBFS peak
+    # gentle compression: soft saturation of the sum
     x = x / np.max(np.abs(x)) * 1.2
     x = np.tanh(x) / np.tanh(1.2)
-    # the music sits below the effects: peaks at -4 dBFS
-    return x * 10 ** (-4.0 / 20) / np.max(np.abs(x))
+    return x * 10 ** (MUSIC_LOUDEST / 20) / loudest_rms(x.mean(axis=0))
 
 
 def main():

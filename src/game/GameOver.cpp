@@ -2,7 +2,13 @@
 
 #include "engine/Video.h"
 
-GameOver::GameOver(std::string textureName_) : textureName(std::move(textureName_)) {}
+GameOver::GameOver(std::string textureName_) : textureName(std::move(textureName_)) {
+  if (textureName == "Lose")
+    cue.set_buffer("GameLost");
+  else
+    cue.set_buffer("LevelWon");
+  cue.play();
+}
 
 GameOver::~GameOver() = default;
 

@@ -1,9 +1,10 @@
 // The game-over screen: one full-window picture (the defeat, level-complete or
-// victory texture, by name). Return removes it and uncovers the state below.
+// victory texture, by name) and its short cue. Return removes it and uncovers the state below.
 // Owned by the state stack; window pixels, y down.
 #pragma once
 
 #include "engine/Gamestate.h"
+#include "engine/Sound.h"
 
 #include <string>
 
@@ -17,4 +18,6 @@ public:
   std::string trace_label() const override { return "GameOver " + textureName; }
 
   std::string textureName;
+  // The defeat or victory cue, heard while the picture is up.
+  Zeni::Sound_Source cue;
 };

@@ -32,6 +32,11 @@ void TitleState::Menu_Button::on_hover() {
 void TitleState::Menu_Button::on_unhover() {
   set_bg_color(Zeni::get_Colors()["white"]);
 }
+void TitleState::Menu_Button::on_press() {
+  Zeni::Text_Button::on_press();
+  clickSound.set_buffer("Click");
+  clickSound.play();
+}
 
 TitleState::Play_Button::Play_Button()
     : Menu_Button(Point2f(50.0f, 330.0f), Point2f(200.0f, 380.0f), "Play") {}

@@ -6,6 +6,7 @@
 
 #include "engine/Events.h"
 #include "engine/Gamestate.h"
+#include "engine/Sound.h"
 #include "engine/Widget.h"
 
 #include <string>
@@ -19,6 +20,11 @@ public:
     Menu_Button(const Zeni::Point2f &upper_left, const Zeni::Point2f &lower_right, const std::string &label);
     void on_hover() override;
     void on_unhover() override;
+    // A click is heard as the button is pressed, before it acts.
+    void on_press() override;
+
+  private:
+    Zeni::Sound_Source clickSound;
   };
 
   class Play_Button : public Menu_Button {

@@ -250,6 +250,14 @@ void PlayState::runFrame(float dt) {
   for (const auto &character : characters)
     if (character->hurtTimer < 3.0f) character->hurtTimer += dt;
 
+  // What the player was before the frame, for its sound cues.
+  const auto playerHealth = [this] {
+    return player->body->health + (player->storedBody ? player->storedBody->health : 0);
+  };
+  const bool wasInHost = player->humanBody;
+  const int healthBefore = playerHealth();
+  const bool jumping = player->controls[Player::Jump] && player->body->ground != nullptr;
+
   if (player->humanBody) {
     const int hostHealth = player->body->health;
     const int slugHealth = player->storedBody ? player->storedBody->health : 0;
@@ -266,6 +274,7 @@ void PlayState::runFrame(float dt) {
   for (const auto &platform : platforms) platform->update(dt);
 
   player->update(dt);
+  if (jumping && player->body->ground == nullptr && player->body->velocity.y < 0.0f) playSound("Jump");
 
   fileAgents();
   for (std::size_t i = 0; i < characters.size(); ++i) {
@@ -295,9 +304,10 @@ void PlayState::runFrame(float dt) {
     if (character->active && character->body->health > 0) player->touch(*character, dt);
 
   for (std::size_t i = 0; i < healthPacks.size();) {
-    if (player->body->distanceTo(*healthPacks[i]) < 1000.0f && player->takeHealthPack(*healthPacks[i]))
+    if (player->body->distanceTo(*healthPacks[i]) < 1000.0f && player->takeHealthPack(*healthPacks[i])) {
       healthPacks.erase(healthPacks.begin() + static_cast<std::ptrdiff_t>(i));
-    else
+      playSound("HealthPack");
+    } else
       ++i;
   }
 
@@ -310,6 +320,16 @@ void PlayState::runFrame(float dt) {
   latchStep(*player);
 
   resolveProjectiles(dt);
+
+  if (player->humanBody && !wasInHost) {
+    playSound("TakeHost");
+  } else if (!player->humanBody && wasInHost) {
+    playSound("LeaveHost");
+  } else if (playerHealth() < healthBefore && elapsedTime >= quietHurtUntil) {
+    // A burst of bullets is one cry, not one per bullet.
+    playSound("PlayerHurt");
+    quietHurtUntil = elapsedTime + hurtSoundGap;
+  }
 
   std::erase_if(characters, [](const std::unique_ptr<Player> &character) { return character->toRemove; });
   const bool bossLeft = std::any_of(characters.begin(), characters.end(), [](const auto &character) {
@@ -430,7 +450,9 @@ void PlayState::attackStep(Player &character) {
     return;
   }
   if (auto *boss = dynamic_cast<Boss *>(&character)) {
+    const bool charging = boss->body->frame() == "Boss1Attack";
     boss->startCharge();
+    if (!charging) playSound("BossCharge");
     return;
   }
   // A boss-coded character of another class charges the same way.
@@ -472,7 +494,9 @@ void PlayState::latchStep(Player &character) {
       bestDistance = d;
     }
   }
-  if (best) character.leapTarget = best->ref();
+  if (!best) return;
+  character.leapTarget = best->ref();
+  if (&character == player.get()) playSound("Leap");
 }
 
 void PlayState::resolveProjectiles(float dt) {
@@ -607,6 +631,14 @@ void PlayState::render() {
 
   backdrop->render();
   const SpriteObject &playerBody = *player->body;
+  if (player->humanBody) {
+    // A glow at the feet of the body the slug rides: the player's host is
+    // found at a glance in a crowd.
+    const float half = playerBody.size.x * 0.45f;
+    const Point2f feet(playerBody.position.x, playerBody.position.y + playerBody.size.y / 2.0f);
+    video.render_image("HostMarker", Point2f(feet.x - half, feet.y - 9.0f),
+                       Point2f(feet.x + half, feet.y + 6.0f), 0.0f, 1.0f, feet, false, Zeni::Color());
+  }
   for (const auto &projectile : projectiles)
     if (projectile->distanceTo(playerBody) < 1000.0f) projectile->render();
   for (const auto &character : characters)

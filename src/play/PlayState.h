@@ -46,6 +46,9 @@ public:
 
   int levelNumber;
   float elapsedTime = 0.0f;
+  // The player's hurt cry stays quiet until this elapsed time.
+  float quietHurtUntil = 0.0f;
+  static constexpr float hurtSoundGap = 0.3f;
   int score;
   std::string levelName;
   float bandHeight = 0.0f;

@@ -1,7 +1,9 @@
 #include "world/Projectile.h"
 
+#include "engine/Video.h"
 #include "world/WeaponKind.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -47,4 +49,18 @@ void Projectile::update(float dt) {
     }
   }
   GameObject::update(dt);
+}
+
+void Projectile::render() const {
+  if (kind == WeaponKind::Uzi) {
+    constexpr float length = 36.0f;
+    constexpr float halfHeight = 3.5f;
+    const float ahead = velocity.x < 0.0f ? -1.0f : 1.0f;
+    const float front = position.x + ahead * size.x * 0.3f;
+    const float back = front - ahead * length;
+    Zeni::get_Video().render_image("Tracer", Zeni::Point2f(std::min(front, back), position.y - halfHeight),
+                                   Zeni::Point2f(std::max(front, back), position.y + halfHeight), 0.0f, 1.0f,
+                                   Zeni::Point2f(position.x, position.y), ahead < 0.0f, Zeni::Color());
+  }
+  GameObject::render();
 }

@@ -21,4 +21,7 @@ public:
 
   // A rocket alternates its two pictures every 0.05 s; then the motion step.
   void update(float dt) override;
+  // A bullet draws a short tracer streak behind itself, then its picture, so
+  // that the small shot reads in flight; other kinds draw their picture.
+  void render() const;
 };

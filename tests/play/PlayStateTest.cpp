@@ -10,10 +10,13 @@
 #include "support/TestEnvironment.h"
 #include "world/BloodEffect.h"
 #include "world/ExplosionEffect.h"
+#include "world/HealthPack.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -553,7 +556,62 @@ TEST_F(PlayStateTest, TheBossAttackStepStartsTheChargeStraighteningASpin) {
   EXPECT_FLOAT_EQ(boss.body->size.x, 150.0f);
   EXPECT_FLOAT_EQ(boss.body->size.y, 150.0f);
   EXPECT_TRUE(ps->projectiles.empty());
-  EXPECT_TRUE(ps->playingSounds.empty());
+  ASSERT_EQ(ps->playingSounds.size(), 1u);
+  EXPECT_EQ(ps->playingSounds[0]->buffer(), "BossCharge");
+  // Attacking again in the middle of a charge roars no second time.
+  boss.controls[Player::Fire] = true;
+  ps->attackStep(boss);
+  EXPECT_EQ(ps->playingSounds.size(), 1u);
+}
+
+// ---------------------------------------------------------------- the player's sound cues
+
+std::vector<std::string> cuesOf(const PlayState &ps) {
+  std::vector<std::string> names;
+  for (const auto &sound : ps.playingSounds) names.push_back(sound->buffer());
+  return names;
+}
+
+TEST_F(PlayStateTest, TheJumpHealthPackAndHurtCuesSoundOncePerEvent) {
+  using Cues = std::vector<std::string>;
+  auto ps = load(quietLevel);
+  Player &slug = *ps->player;
+  for (int i = 0; i < 120; ++i) ps->runFrame(0.016f);
+  ASSERT_NE(slug.body->ground, nullptr);
+  ps->playingSounds.clear();
+
+  slug.controls[Player::Jump] = true;
+  ps->runFrame(0.016f);
+  EXPECT_EQ(cuesOf(*ps), Cues{"Jump"});
+  // In the air, the held key jumps no more.
+  slug.controls[Player::Jump] = true;
+  ps->runFrame(0.016f);
+  EXPECT_EQ(cuesOf(*ps), Cues{"Jump"});
+  for (int i = 0; i < 120; ++i) ps->runFrame(0.016f);
+  ps->playingSounds.clear();
+
+  slug.body->health -= 10;
+  ps->healthPacks.push_back(std::make_unique<HealthPack>(slug.body->position));
+  ps->runFrame(0.016f);
+  EXPECT_EQ(cuesOf(*ps), Cues{"HealthPack"});
+  ps->playingSounds.clear();
+
+  // Two hits in quick succession are one cry; a later hit is another.
+  slug.hurtTimer = 3.0f;
+  Enemy shooter(Vector2(-3000.0f, 0.0f));
+  const auto shoot = [&] {
+    ps->projectiles.push_back(
+        std::make_unique<Projectile>(slug.body->position, false, 0, shooter.ref(), Player::EnemyKind));
+    ps->runFrame(0.016f);
+  };
+  const int health = slug.body->health;
+  shoot();
+  shoot();
+  EXPECT_EQ(slug.body->health, health - 8);
+  EXPECT_EQ(cuesOf(*ps), Cues{"PlayerHurt"});
+  for (int i = 0; i < 20; ++i) ps->runFrame(0.016f);
+  shoot();
+  EXPECT_EQ(cuesOf(*ps), (Cues{"PlayerHurt", "PlayerHurt"}));
 }
 
 // ---------------------------------------------------------------- latch

@@ -130,6 +130,10 @@ void writeTinyAssets(const TempWorkDir &dir) {
   dir.writeFile("config/sounds.xml", "<sounds>\n"
                                      "  <sound name=\"Short\" file=\"sounds/Short.wav\"/>\n"
                                      "  <sound name=\"Long\" file=\"sounds/Long.wav\"/>\n"
+                                     // the menu's and the end screens' cues
+                                     "  <sound name=\"Click\" file=\"sounds/Short.wav\"/>\n"
+                                     "  <sound name=\"LevelWon\" file=\"sounds/Short.wav\"/>\n"
+                                     "  <sound name=\"GameLost\" file=\"sounds/Short.wav\"/>\n"
                                      "</sounds>\n");
   dir.writeFile("config/colors.xml", "<colors>\n"
                                      "  <color name=\"red\" argb=\"FFFF0000\"/>\n"
