@@ -28,8 +28,10 @@ float EditorNotices::render(std::uint64_t nowMs, float top, float windowWidth) c
   for (const std::string &text : shown(nowMs)) {
     const std::vector<std::string> lines = wrapText(text, "titleButton", windowWidth - 30.0f);
     const float height = lineHeight * static_cast<float>(lines.size());
+    float widest = 0.0f;
+    for (const std::string &line : lines) widest = std::max(widest, font.get_text_width(line));
     Zeni::get_Video().render_rectangle(Zeni::Point2f(5.0f, y - 2.0f),
-                                       Zeni::Point2f(windowWidth - 5.0f, y + height + 2.0f),
+                                       Zeni::Point2f(15.0f + widest, y + height + 2.0f),
                                        Zeni::Color(0.6f, 0.0f, 0.0f, 0.0f));
     for (const std::string &line : lines) {
       font.render_text(line, Zeni::Point2f(10.0f, y), Zeni::Color(), Zeni::Justify::Left);

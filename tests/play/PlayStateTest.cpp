@@ -90,6 +90,17 @@ TEST_F(PlayStateTest, WallsAndGroundEncloseThePlayerThePlatformsAndTheCharacters
   EXPECT_EQ(ps->levelName, "Far");
 }
 
+// A texture that is not installed does not end the game: the platform is
+// drawn with the engine's stand-in and stays solid.
+TEST_F(PlayStateTest, APlatformWhoseTextureIsNotInstalledShowsTheStandIn) {
+  auto ps = start("B Player 0 0 Platform 0 100 200 50 NoSuchTexture Boss 900 0 End");
+  ASSERT_EQ(ps->backdrop->size(), 4u);
+  EXPECT_EQ((*ps->backdrop)[2].get_Material().texture, Zeni::missing_texture_name);
+  EXPECT_EQ(ps->platforms[0]->textureNames[0], "NoSuchTexture");
+  engine->step(10);
+  EXPECT_EQ(topLabel(), "PlayState 1 0");
+}
+
 TEST_F(PlayStateTest, TheBackdropHoldsTheFarBandTheNearBandThenThePlatformPictures) {
   auto ps = load("B Player 0 0 Platform 0 100 200 50 HealthBar End");
   const Zeni::Vertex_Buffer &backdrop = *ps->backdrop;
