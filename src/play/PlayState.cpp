@@ -344,17 +344,24 @@ void PlayState::runFrame(float dt) {
 }
 
 void PlayState::refreshPlatformGrid() {
-  bool moved = platformBoxes_.size() != platforms.size();
+  // A platform's shape follows its place, angle and size (it changes only
+  // through moveTo, rotateTo and resize), which sit in the platform itself:
+  // cheaper to compare each frame than the shape's own vertices.
+  bool moved = platformPlaces_.size() != platforms.size();
   platformsAtRest_ = true;
-  scratchBoxes_.resize(platforms.size());
+  platformPlaces_.resize(platforms.size());
   for (std::size_t i = 0; i < platforms.size(); ++i) {
     const Platform &platform = *platforms[i];
     if (platform.velocity.x != 0.0f || platform.velocity.y != 0.0f) platformsAtRest_ = false;
-    scratchBoxes_[i] = Box::around(platform.shape);
-    if (!moved && std::memcmp(&scratchBoxes_[i], &platformBoxes_[i], sizeof(Box)) != 0) moved = true;
+    const PlatformPlace place{platform.position, platform.size, platform.angle};
+    if (std::memcmp(&place, &platformPlaces_[i], sizeof place) != 0) {
+      platformPlaces_[i] = place;
+      moved = true;
+    }
   }
   if (!moved) return;
-  platformBoxes_ = scratchBoxes_;
+  platformBoxes_.resize(platforms.size());
+  for (std::size_t i = 0; i < platforms.size(); ++i) platformBoxes_[i] = Box::around(platforms[i]->shape);
   platformGrid_.rebuild(platformBoxes_);
 }
 
@@ -390,13 +397,27 @@ void PlayState::landOnPlatforms(Player &character, float dt) {
 }
 
 void PlayState::fileAgents() {
+  // Mostly the same characters stand in the same order as last frame, and
+  // only the agents that moved need filing again.
+  bool same = filedCharacters_.size() == characters.size();
+  for (std::size_t i = 0; same && i < characters.size(); ++i)
+    same = filedCharacters_[i] == characters[i].get();
+  if (same) {
+    for (const std::size_t i : filedAgents_) agentGrid_.move(i, Box::at(characters[i]->body->position));
+    return;
+  }
+  filedCharacters_.resize(characters.size());
+  filedAgents_.clear();
   scratchBoxes_.resize(characters.size());
   scratchFiled_.assign(characters.size(), false);
   for (std::size_t i = 0; i < characters.size(); ++i) {
     Player &character = *characters[i];
+    filedCharacters_[i] = &character;
     character.nearbyAgents = &agentGrid_;
     scratchBoxes_[i] = Box::at(character.body->position);
-    scratchFiled_[i] = character.kind == Player::EnemyKind;
+    if (character.kind != Player::EnemyKind) continue;
+    scratchFiled_[i] = true;
+    filedAgents_.push_back(i);
   }
   agentGrid_.rebuild(scratchBoxes_, scratchFiled_);
 }

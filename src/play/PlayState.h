@@ -109,10 +109,20 @@ private:
   void landOnPlatforms(Player &character, float dt);
   // Agents filed by their centres for the characters' steps.
   void fileAgents();
+  struct PlatformPlace {
+    Vector2 position;
+    Vector2 size;
+    float angle = 0.0f;
+  };
   SpatialGrid platformGrid_;
+  std::vector<PlatformPlace> platformPlaces_;
   std::vector<Box> platformBoxes_;
   bool platformsAtRest_ = false;
+  // The agents' grid is kept from frame to frame while the list holds the
+  // same characters.
   SpatialGrid agentGrid_;
+  std::vector<const Player *> filedCharacters_;
+  std::vector<std::size_t> filedAgents_;
   SpatialGrid bodyGrid_;
   std::vector<Box> scratchBoxes_;
   std::vector<bool> scratchFiled_;

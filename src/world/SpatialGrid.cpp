@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -110,6 +111,7 @@ void SpatialGrid::unfile(std::size_t index) {
 
 void SpatialGrid::move(std::size_t index, const Box &box) {
   if (index >= boxes_.size() || !filed_[index]) return;
+  if (std::memcmp(&box, &boxes_[index], sizeof box) == 0) return;
   const Span before = spans_[index];
   const Span after = spanOf(box);
   boxes_[index] = box;
