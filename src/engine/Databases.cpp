@@ -208,6 +208,15 @@ Texture_Database::Texture_Database(const std::string &path) {
       entry.width = surface->w;
       entry.height = surface->h;
       entry.opaque = every_pixel_opaque(surface);
+      // In the target's own pixel format, a draw copies pixels instead of
+      // swapping their channels every time.
+      if (SDL_ISPIXELFORMAT_ALPHA(surface->format->format) &&
+          surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        if (SDL_Surface *converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+          SDL_FreeSurface(surface);
+          surface = converted;
+        }
+      }
       entry.texture = SDL_CreateTextureFromSurface(ctx.renderer, surface);
       SDL_FreeSurface(surface);
       if (!entry.texture)
