@@ -271,9 +271,18 @@ void Engine::Impl::start(const Options &options) {
     // The dummy driver fakes vsync with a sleep.
     const char *driver = SDL_GetCurrentVideoDriver();
     vsync = ctx.config.vsync && !(driver && std::string(driver) == "dummy");
-    ctx.renderer = SDL_CreateRenderer(ctx.window, -1, vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (detail::gpu_present())
+      ctx.renderer = SDL_CreateRenderer(ctx.window, -1, vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (ctx.renderer && detail::gl_rasterises_in_software(ctx.renderer)) {
+      // OpenGL without a GPU (Xvfb, a virtual machine) draws slower than
+      // SDL's own software renderer, whose vsync is not real either.
+      SDL_DestroyRenderer(ctx.renderer);
+      ctx.renderer = nullptr;
+    }
     if (!ctx.renderer) {
       vsync = false;
+      // Straight to the window's own pixels, not through an OpenGL texture.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       ctx.renderer = SDL_CreateRenderer(ctx.window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!ctx.renderer) throw Error(std::string("Cannot create a renderer: ") + SDL_GetError());

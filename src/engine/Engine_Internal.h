@@ -90,6 +90,12 @@ void release_music();
 // Turns off ALSA's own error messages (the engine reports a missing sound
 // device in one line of its own).
 void silence_alsa_messages();
+// Whether the renderer draws through OpenGL on a software rasteriser (Mesa's
+// llvmpipe or softpipe, SwiftShader): no GPU behind it.
+bool gl_rasterises_in_software(SDL_Renderer *renderer);
+// Whether the system shows any graphics device (/dev/dri) for an accelerated
+// renderer; without one, OpenGL could only rasterise in software.
+bool gpu_present();
 
 // --- textures ---
 struct Texture_Entry {
