@@ -210,13 +210,13 @@ def instructions(slug_svg="", weapons=()):
             body += _text(146, yy + i * 21, v, 16, "#e8e8f0")
         yy += 36 + 21 * (len(lines) - 1)
     if weapons:
-        body += _text(56, 468, "A host's shirt picks your weapon:", 15, "#e8e8f0")
+        body += _text(56, 460, "A host's shirt picks your weapon:", 15, "#e8e8f0")
         for i, (colour, label, svg, w, h) in enumerate(weapons):
             x = 56 + i * 84
-            body += f'<rect x="{x}" y="480" width="76" height="56" rx="6" fill="#1a1d33" stroke="{colour}" stroke-width="2"/>'
+            body += f'<rect x="{x}" y="470" width="76" height="56" rx="6" fill="#1a1d33" stroke="{colour}" stroke-width="2"/>'
             sc = min(60 / w, 30 / h)
-            body += f'<g transform="translate({x + 38 - w * sc / 2},{500 - h * sc / 2}) scale({sc})">{svg}</g>'
-            body += _text(x + 38, 530, label, 11, colour, "bold", "middle")
+            body += f'<g transform="translate({x + 38 - w * sc / 2},{490 - h * sc / 2}) scale({sc})">{svg}</g>'
+            body += _text(x + 38, 520, label, 11, colour, "bold", "middle")
     body += _text(420, 196, "LEVEL EDITOR", 21, "#b6ff6a", "bold")
     yy = 232
     tools = [("B", "Boss"), ("C", "Civilian"), ("E", "Enemy"), ("H", "Health pack"), ("P", "Platform")]
@@ -234,8 +234,12 @@ def instructions(slug_svg="", weapons=()):
     for k, v in rows_edit:
         body += key(420, yy, 112, k, 14)
         body += _text(544, yy, v, 15, "#e8e8f0")
-        yy += 28
-    body += _text(400, 566, "Press Return or Esc to go back", 18, "#ffd24a", "bold", "middle")
+        yy += 27
+    body += _text(400, 547, "Gamepad: stick or d-pad walk \u00b7 A jump \u00b7 X fire \u00b7 B leap or leave \u00b7 Start pause \u00b7 Back leave",
+                  13, "#c8d0ff", "normal", "middle")
+    body += _text(400, 562, "F11 fullscreen \u00b7 Ctrl+M mute \u00b7 F2 / F3 music \u00b7 F6 / F7 effects \u00b7 other keys: settings.xml (README)",
+                  13, "#c8d0ff", "normal", "middle")
+    body += _text(400, 579, "Press Return or Esc to go back", 16, "#ffd24a", "bold", "middle")
     return defs, body
 
 

@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include "engine/Devices.h"
 #include "engine/Engine_Internal.h"
 #include "engine/Error.h"
 #include "engine/Files.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -124,6 +126,7 @@ std::string usage_text() {
          "                        FRAME key-down SYM [MODS] | FRAME key-up SYM [MODS]\n"
          "                        FRAME mouse-move X Y | FRAME mouse-down BUTTON X Y\n"
          "                        FRAME mouse-up BUTTON X Y | FRAME quit\n"
+         "                        FRAME focus-lost | FRAME focus-gained\n"
          "                      (frames from 1; '#' comments; SYM a number or a name like\n"
          "                       Escape, Return, a, F5; MODS like lctrl+lalt)\n"
          "  --frames N          end after frame N (as if quit), exit code 0\n"
@@ -206,11 +209,14 @@ struct Engine::Impl {
   bool quit = false;
   bool sdl_video = false;
   bool sdl_audio = false;
+  bool sdl_pads = false;
   bool ttf = false;
   bool vsync = false;
   int mouse_x = 0;
   int mouse_y = 0;
   std::uint64_t last_frame_ms = 0;
+  // A window's settings and devices; none headless.
+  std::unique_ptr<detail::Devices> devices;
 
   void start(const Options &options);
   void teardown();
@@ -264,9 +270,17 @@ void Engine::Impl::start(const Options &options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       throw Error(std::string("Cannot open video: ") + SDL_GetError());
     sdl_video = true;
-    Uint32 flags = SDL_WINDOW_SHOWN;
-    if (ctx.config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
-    ctx.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    std::string settings;
+    try {
+      settings = settings_path();
+    } catch (const Error &e) {
+      std::cerr << e.what() << "; the settings are not kept\n";
+    }
+    devices = std::make_unique<detail::Devices>(ctx, settings);
+    int window_w = w, window_h = h;
+    devices->initial_size(window_w, window_h);
+    ctx.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_w, window_h,
+                                  devices->window_flags());
     if (!ctx.window) throw Error(std::string("Cannot open the window: ") + SDL_GetError());
     // The dummy driver fakes vsync with a sleep.
     const char *driver = SDL_GetCurrentVideoDriver();
@@ -302,6 +316,9 @@ void Engine::Impl::start(const Options &options) {
       }
     }
     if (!ctx.audio_open) std::cerr << "velquor: no sound device; playing without sound\n";
+    // Gamepads are optional too.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) sdl_pads = true;
+    devices->attach();
   }
   SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, 255);
   SDL_RenderClear(ctx.renderer);
@@ -332,6 +349,8 @@ void Engine::Impl::teardown() {
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
+  devices.reset();
+  if (sdl_pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   ctx.video.reset();
   if (ctx.renderer) SDL_DestroyRenderer(ctx.renderer);
   if (ctx.target) SDL_FreeSurface(ctx.target);
@@ -351,6 +370,8 @@ void Engine::Impl::finish() {
 }
 
 void Engine::Impl::translate(const SDL_Event &e, std::vector<Event> &events) {
+  const Gamestate top = get_Game().top_state();
+  if (devices && devices->translate(e, top.get(), events)) return;
   switch (e.type) {
   case SDL_QUIT:
     events.push_back(Event::quit());
@@ -358,8 +379,13 @@ void Engine::Impl::translate(const SDL_Event &e, std::vector<Event> &events) {
   case SDL_KEYDOWN:
   case SDL_KEYUP: {
     if (e.key.repeat) break; // SDL 1.2 delivered no repeats by default
-    const int sym = translate_sdl2_key(e.key.keysym.sym);
+    int sym = translate_sdl2_key(e.key.keysym.sym);
     const int mod = translate_sdl2_mod(e.key.keysym.mod);
+    const Event key = e.type == SDL_KEYDOWN ? Event::key_down(sym, mod) : Event::key_up(sym, mod);
+    // Engine-wide keys go by the key itself; the player's bindings apply to
+    // what reaches the states.
+    if (devices && devices->engine_key(key)) break;
+    if (devices) sym = devices->bound(sym);
     events.push_back(e.type == SDL_KEYDOWN ? Event::key_down(sym, mod) : Event::key_up(sym, mod));
     break;
   }
@@ -377,9 +403,14 @@ void Engine::Impl::translate(const SDL_Event &e, std::vector<Event> &events) {
     long long notches = e.wheel.y; // wide: negating INT_MIN overflows an int
     if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
     const int button = notches > 0 ? 4 : 5;
+    // The wheel's own position: the pointer may have moved earlier in the
+    // same frame.
+    float x = 0.0f, y = 0.0f;
+    SDL_RenderWindowToLogical(ctx.renderer, e.wheel.mouseX, e.wheel.mouseY, &x, &y);
+    const int wx = static_cast<int>(std::floor(x)), wy = static_cast<int>(std::floor(y));
     for (long long n = std::min(std::llabs(notches), 20LL); n > 0; --n) {
-      events.push_back(Event::mouse_down(button, mouse_x, mouse_y));
-      events.push_back(Event::mouse_up(button, mouse_x, mouse_y));
+      events.push_back(Event::mouse_down(button, wx, wy));
+      events.push_back(Event::mouse_up(button, wx, wy));
     }
     break;
   }
@@ -390,15 +421,18 @@ void Engine::Impl::translate(const SDL_Event &e, std::vector<Event> &events) {
 
 void Engine::Impl::gather(std::vector<Event> &events) {
   while (script_pos < script.size() && script[script_pos].frame <= frame) {
-    if (script[script_pos].frame == frame) events.push_back(script[script_pos].event);
+    if (script[script_pos].frame == frame && !(devices && devices->engine_key(script[script_pos].event)))
+      events.push_back(script[script_pos].event);
     ++script_pos;
   }
-  events.insert(events.end(), queued.begin(), queued.end());
+  for (const Event &event : queued)
+    if (!(devices && devices->engine_key(event))) events.push_back(event);
   queued.clear();
   if (sdl_video) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) translate(e, events);
   }
+  if (devices) devices->frame(get_Game().top_state().get(), events);
 }
 
 void Engine::Impl::screenshot(const std::string &path) {
@@ -406,12 +440,17 @@ void Engine::Impl::screenshot(const std::string &path) {
   const auto fail = [&](const std::string &why) {
     return Error("Cannot write screenshot " + Zeni::quoted(path) + ": " + why);
   };
-  const int w = ctx.config.width, h = ctx.config.height;
+  int w = ctx.config.width, h = ctx.config.height;
+  // A window is taken as shown: at its own resolution, bars included.
+  if (ctx.window && SDL_GetRendererOutputSize(ctx.renderer, &w, &h) != 0) throw fail(SDL_GetError());
   SDL_Surface *shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!shot) throw fail(SDL_GetError());
+  SDL_FillRect(shot, nullptr, SDL_MapRGBA(shot->format, 0, 0, 0, 255));
   SDL_RenderSetClipRect(ctx.renderer, nullptr);
-  const int read =
-      SDL_RenderReadPixels(ctx.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+  // The whole output: SDL reads the picture's part of it into its place.
+  const SDL_Rect all{0, 0, w, h};
+  const int read = SDL_RenderReadPixels(ctx.renderer, ctx.window ? &all : nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                        shot->pixels, shot->pitch);
   SDL_RenderSetClipRect(ctx.renderer, &ctx.video->clip);
   // Encoded in memory first, so that every write to the file is checked here.
   std::string png;
@@ -504,7 +543,10 @@ bool Engine::step() {
         m.mouse_x = event.button.x;
         m.mouse_y = event.button.y;
       }
-      if (m.record) m.write_record(format_scripted_event(m.frame, event) + '\n');
+      if (m.record) {
+        const std::string line = format_scripted_event(m.frame, event);
+        if (!line.empty()) m.write_record(line + '\n');
+      }
       // The loop's own reference keeps the state alive if it pops itself.
       const Gamestate top = game.top_state();
       if (top) top->on_event(event);
@@ -514,6 +556,7 @@ bool Engine::step() {
     if (const Gamestate top = game.top_state()) {
       m.ctx.video->begin_frame();
       top->render();
+      if (m.devices) m.devices->draw_overlay();
       m.ctx.video->end_frame();
       const auto &shots = m.ctx.options.screenshots;
       for (std::size_t i = 0; i < shots.size(); ++i) {
@@ -560,6 +603,9 @@ long Engine::frame() const {
 }
 bool Engine::quit_requested() const {
   return impl_->quit;
+}
+std::uint32_t Engine::window_id() const {
+  return impl_->ctx.window ? SDL_GetWindowID(impl_->ctx.window) : 0;
 }
 void Engine::save_screenshot(const std::string &png_path) {
   impl_->screenshot(png_path);

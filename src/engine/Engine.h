@@ -59,6 +59,8 @@ public:
 
   long frame() const;
   bool quit_requested() const;
+  // The window's SDL id (SDL_GetWindowFromID); 0 headless.
+  std::uint32_t window_id() const;
   void save_screenshot(const std::string &png_path);
 
   struct Impl;

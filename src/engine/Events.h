@@ -143,7 +143,40 @@ struct Mouse_Motion_Event {
   int yrel = 0;
 };
 
-enum class Event_Type { Key_Down, Key_Up, Mouse_Motion, Mouse_Button_Down, Mouse_Button_Up, Quit };
+// A joystick's axis (value -32768..32767), ball (xrel, yrel), hat (SDL's hat
+// bits: 1 up, 2 right, 4 down, 8 left) or button; `which` is the joystick's
+// instance number.
+struct Joystick_Event {
+  int which = 0;
+  int index = 0; // the axis, ball, hat or button
+  int value = 0; // axis position, hat bits, button pressed (1) or released (0)
+  int xrel = 0;
+  int yrel = 0;
+};
+
+// The window gained or lost the keyboard focus (active), changed its size
+// (resize, in window units), or must be drawn again (expose).
+struct Window_Event {
+  bool gained = false;
+  int width = 0;
+  int height = 0;
+};
+
+enum class Event_Type {
+  Key_Down,
+  Key_Up,
+  Mouse_Motion,
+  Mouse_Button_Down,
+  Mouse_Button_Up,
+  Quit,
+  Joy_Axis,
+  Joy_Ball,
+  Joy_Hat,
+  Joy_Button,
+  Active,
+  Resize,
+  Expose
+};
 
 // One delivered event; only the member matching `type` is meaningful.
 struct Event {
@@ -151,6 +184,8 @@ struct Event {
   Key_Event key;
   Mouse_Button_Event button;
   Mouse_Motion_Event motion;
+  Joystick_Event joy;
+  Window_Event window;
 
   static Event key_down(int sym, int mod = Mod::None);
   static Event key_up(int sym, int mod = Mod::None);
@@ -158,6 +193,10 @@ struct Event {
   static Event mouse_down(int button, int x, int y);
   static Event mouse_up(int button, int x, int y);
   static Event quit();
+  static Event active(bool gained);
+  static Event resize(int width, int height);
+  static Event expose();
+  static Event joystick(Event_Type type, int which, int index, int value, int xrel = 0, int yrel = 0);
 };
 
 } // namespace Zeni

@@ -27,6 +27,27 @@ void Gamestate_Base::on_event(const Event &event) {
   case Event_Type::Quit:
     on_quit();
     break;
+  case Event_Type::Joy_Axis:
+    on_joy_axis(event.joy.which, event.joy.index, event.joy.value);
+    break;
+  case Event_Type::Joy_Ball:
+    on_joy_ball(event.joy.which, event.joy.index, event.joy.xrel, event.joy.yrel);
+    break;
+  case Event_Type::Joy_Hat:
+    on_joy_hat(event.joy.which, event.joy.index, event.joy.value);
+    break;
+  case Event_Type::Joy_Button:
+    on_joy_button(event.joy.which, event.joy.index, event.joy.value != 0);
+    break;
+  case Event_Type::Active:
+    on_active(event.window.gained);
+    break;
+  case Event_Type::Resize:
+    on_video_resize(event.window.width, event.window.height);
+    break;
+  case Event_Type::Expose:
+    on_video_expose();
+    break;
   }
 }
 
@@ -51,6 +72,10 @@ void Gamestate_Base::on_active(bool) {}
 void Gamestate_Base::on_video_resize(int, int) {}
 void Gamestate_Base::on_video_expose() {}
 void Gamestate_Base::on_user_event(int) {}
+
+const Gamepad_Keys *Gamestate_Base::gamepad_keys() const {
+  return nullptr;
+}
 
 std::string Gamestate_Base::trace_label() const {
   return "Gamestate";

@@ -16,6 +16,15 @@ namespace Zeni {
 class Gamestate_Base;
 using Gamestate = std::shared_ptr<Gamestate_Base>;
 
+// The keys (SDL 1.2 symbols, 0 for none) a gamepad stands for on a state:
+// the left stick and the d-pad give the four directions; the face buttons are
+// named by where they sit.
+struct Gamepad_Keys {
+  int left = 0, right = 0, up = 0, down = 0;
+  int south = 0, east = 0, west = 0, north = 0;
+  int start = 0, back = 0;
+};
+
 class Gamestate_Base {
 public:
   Gamestate_Base() = default;
@@ -46,6 +55,11 @@ public:
   virtual void on_video_resize(int width, int height);
   virtual void on_video_expose();
   virtual void on_user_event(int code);
+
+  // Null (the default): on this state the left stick moves the pointer, the
+  // south button clicks and presses Return, Start presses Return and Back is
+  // Escape.
+  virtual const Gamepad_Keys *gamepad_keys() const;
 
   // The line the harness prints for --trace on push and pop, for example
   // "TitleState" or "PlayState 1 420". Asked at the moment of the push or pop.

@@ -54,6 +54,34 @@ Event Event::quit() {
   return Event{};
 }
 
+Event Event::active(bool gained) {
+  Event e;
+  e.type = Event_Type::Active;
+  e.window.gained = gained;
+  return e;
+}
+
+Event Event::resize(int width, int height) {
+  Event e;
+  e.type = Event_Type::Resize;
+  e.window.width = width;
+  e.window.height = height;
+  return e;
+}
+
+Event Event::expose() {
+  Event e;
+  e.type = Event_Type::Expose;
+  return e;
+}
+
+Event Event::joystick(Event_Type type, int which, int index, int value, int xrel, int yrel) {
+  Event e;
+  e.type = type;
+  e.joy = Joystick_Event{which, index, value, xrel, yrel};
+  return e;
+}
+
 int translate_sdl2_key(int code) {
   // ASCII keys (and SDL 1.2's "world" keys 160..255) keep their code.
   if (code >= 0 && code <= 255) {
@@ -450,6 +478,9 @@ std::vector<Scripted_Event> parse_input_script(std::istream &in, const std::stri
     } else if (kind == "quit") {
       if (w.size() != 2) throw bad("expected nothing after quit");
       scripted.event = Event::quit();
+    } else if (kind == "focus-lost" || kind == "focus-gained") {
+      if (w.size() != 2) throw bad("expected nothing after " + kind);
+      scripted.event = Event::active(kind == "focus-gained");
     } else {
       throw bad("unknown event " + Zeni::quoted(kind));
     }
@@ -489,6 +520,13 @@ std::string format_scripted_event(long frame, const Event &event) {
   case Event_Type::Quit:
     out += "quit";
     break;
+  case Event_Type::Active:
+    out += event.window.gained ? "focus-gained" : "focus-lost";
+    break;
+  default:
+    // Joystick and window-size events change nothing a replay needs: the
+    // keys a gamepad stands for are recorded as keys.
+    return {};
   }
   return out;
 }

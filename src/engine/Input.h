@@ -3,6 +3,7 @@
 //   FRAME key-down SYM [MODS]   FRAME key-up SYM [MODS]
 //   FRAME mouse-move X Y        FRAME mouse-down BUTTON X Y
 //   FRAME mouse-up BUTTON X Y   FRAME quit
+//   FRAME focus-lost            FRAME focus-gained
 // SYM is a symbol number or a name ("Escape", "a", "F5"); MODS is a number
 // or names joined by '+' ("lctrl+lalt"). Frames count from 1; blank lines
 // and lines starting with '#' are ignored.
@@ -42,7 +43,8 @@ inline constexpr long max_script_lines = 4000000;
 std::vector<Scripted_Event> parse_input_script(std::istream &in, const std::string &source);
 // path "-" is standard input; anything else must be a regular file.
 std::vector<Scripted_Event> read_input_script(const std::string &path);
-// One line in the script format, without the newline.
+// One line in the script format, without the newline; empty for the events
+// the format has no line for (joystick, window size, expose).
 std::string format_scripted_event(long frame, const Event &event);
 
 } // namespace Zeni

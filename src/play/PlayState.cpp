@@ -229,6 +229,27 @@ void PlayState::on_key(const Zeni::Key_Event &event) {
   }
 }
 
+void PlayState::on_active(bool gained) {
+  if (!gained) paused = true;
+}
+
+const Zeni::Gamepad_Keys *PlayState::gamepad_keys() const {
+  static const Zeni::Gamepad_Keys keys = [] {
+    Zeni::Gamepad_Keys k;
+    k.left = Zeni::Key::A;
+    k.right = Zeni::Key::D;
+    k.up = Zeni::Key::W;
+    k.down = Zeni::Key::S;
+    k.south = Zeni::Key::Space;
+    k.west = Zeni::Key::J;
+    k.east = Zeni::Key::K;
+    k.start = Zeni::Key::P;
+    k.back = Zeni::Key::Escape;
+    return k;
+  }();
+  return &keys;
+}
+
 void PlayState::perform_logic() {
   const std::uint64_t now = Zeni::get_Timer().get_time_ms();
   if (!previousFrameTime) previousFrameTime = now;
@@ -677,4 +698,11 @@ void PlayState::render() {
   font.render_text("Points: " + std::to_string(score), Point2f(x, 5.0f), Zeni::Color());
   font.render_text("Time: " + formatTime(elapsedTime), Point2f(x, 5.0f + font.get_text_height() + 5.0f),
                    Zeni::Color());
+  if (paused) {
+    // A band across the middle, so the word reads over any scene.
+    const float h = font.get_text_height();
+    video.render_rectangle(Point2f(0.0f, 300.0f - h), Point2f(800.0f, 300.0f + h),
+                           Zeni::Color(0.6f, 0.0f, 0.0f, 0.0f));
+    font.render_text("Paused", Point2f(400.0f, 300.0f - h / 2.0f), Zeni::Color(), Zeni::Justify::Center);
+  }
 }

@@ -80,6 +80,11 @@ public:
   void perform_logic() override;
   void render() override;
   void on_key(const Zeni::Key_Event &event) override;
+  // Losing the window's focus pauses, as P does; regaining it does not resume.
+  void on_active(bool gained) override;
+  // A gamepad plays as the keys: stick and d-pad walk, south jumps, west
+  // fires, east leaps or leaves, Start pauses, Back leaves.
+  const Zeni::Gamepad_Keys *gamepad_keys() const override;
   std::string trace_label() const override;
 
   // Everything of one logic step after the frame time, for a frame of dt s.

@@ -1,0 +1,437 @@
+#include "engine/Devices.h"
+
+#include "engine/Databases.h"
+#include "engine/Error.h"
+#include "engine/Gamestate.h"
+#include "engine/Video.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+namespace Zeni::detail {
+
+namespace {
+
+// Stick positions beyond which a direction counts as held, and back within
+// which it counts as let go (apart, so a resting thumb does not chatter).
+constexpr int press_zone = 16000;
+constexpr int release_zone = 10000;
+constexpr int pointer_zone = 6000;
+// Picture pixels a second at full tilt.
+constexpr double pointer_speed = 900.0;
+constexpr int volume_step = 10;
+constexpr std::uint64_t notice_ms = 1500;
+
+int percent_to_mixer(int percent) {
+  return std::clamp(percent, 0, 100) * MIX_MAX_VOLUME / 100;
+}
+
+} // namespace
+
+Devices::Devices(Context &ctx, std::string settings_path) : ctx_(ctx), path_(std::move(settings_path)) {
+  config_fullscreen_ = ctx_.config.fullscreen;
+  Settings_Read read = read_settings(path_);
+  if (!read.problem.empty()) std::cerr << read.problem << '\n';
+  settings_ = read.settings;
+  // A broken file is replaced only when the player changes a setting.
+  saved_ = read.problem.empty() ? settings_ : Settings();
+  if (!read.problem.empty()) saved_.music_volume = -1; // differs from anything valid
+}
+
+Devices::~Devices() {
+  for (Pad &pad : pads_)
+    if (pad.controller) SDL_GameControllerClose(pad.controller);
+  for (SDL_Joystick *joystick : joysticks_) SDL_JoystickClose(joystick);
+  if (ctx_.window && !(SDL_GetWindowFlags(ctx_.window) &
+                       (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(ctx_.window, &w, &h);
+    int dw = 0, dh = 0;
+    initial_size(dw, dh);
+    // Only a size the player chose is kept.
+    if (w > 0 && h > 0 && (w != dw || h != dh)) {
+      settings_.window_width = w;
+      settings_.window_height = h;
+    }
+  }
+  if (!(settings_ == saved_)) save();
+}
+
+bool Devices::fullscreen() const {
+  return settings_.fullscreen.value_or(config_fullscreen_);
+}
+
+Uint32 Devices::window_flags() const {
+  Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Desktop fullscreen keeps the screen's own mode: no mode change, no strip.
+  if (fullscreen()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  return flags;
+}
+
+void Devices::initial_size(int &width, int &height) const {
+  const int w = ctx_.config.width, h = ctx_.config.height;
+  SDL_Rect usable{0, 0, 0, 0};
+  const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+  if (settings_.window_width > 0 && settings_.window_height > 0) {
+    width = settings_.window_width;
+    height = settings_.window_height;
+    if (known) {
+      width = std::min(width, usable.w);
+      height = std::min(height, usable.h);
+    }
+    return;
+  }
+  // The picture in quarter steps, as large as fits in most of the screen.
+  double scale = 1.0;
+  if (known) {
+    const double fit = std::min(usable.w * 0.9 / w, usable.h * 0.85 / h);
+    scale = std::max(1.0, std::floor(fit * 4.0) / 4.0);
+  }
+  width = static_cast<int>(w * scale);
+  height = static_cast<int>(h * scale);
+}
+
+void Devices::attach() {
+  const int w = ctx_.config.width, h = ctx_.config.height;
+  // The picture keeps its size for the states; SDL scales it to the window
+  // with bars, maps the pointer back, and draws at the display's resolution.
+  SDL_RenderSetLogicalSize(ctx_.renderer, w, h);
+  SDL_RenderSetIntegerScale(ctx_.renderer, settings_.integer_scaling ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowMinimumSize(ctx_.window, std::min(w, 320), std::min(h, 240));
+  pointer_x_ = w / 2.0;
+  pointer_y_ = h / 2.0;
+  const char *driver = SDL_GetCurrentVideoDriver();
+  // The dummy driver has no pointer to move.
+  warp_ = !(driver && std::string(driver) == "dummy");
+  apply_sound();
+  last_frame_ms_ = now_ms();
+}
+
+void Devices::apply_sound() {
+  if (!ctx_.audio_open) return;
+  Mix_VolumeMusic(settings_.muted ? 0 : percent_to_mixer(settings_.music_volume));
+  Mix_Volume(-1, settings_.muted ? 0 : percent_to_mixer(settings_.effects_volume));
+}
+
+void Devices::save() {
+  if (path_.empty()) return;
+  const std::string why = write_settings(path_, settings_);
+  if (why.empty()) {
+    saved_ = settings_;
+    return;
+  }
+  std::cerr << "Cannot save the settings " << Zeni::quoted(path_) << ": " << why << '\n';
+  show("Settings not saved: " + why);
+  // Not again for the same values.
+  saved_ = settings_;
+}
+
+void Devices::show(const std::string &text) {
+  notice_ = text;
+  notice_until_ = raw_ms() + notice_ms;
+}
+
+void Devices::set_fullscreen(bool on) {
+  if (ctx_.window) SDL_SetWindowFullscreen(ctx_.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  settings_.fullscreen = on;
+  save();
+}
+
+void Devices::set_sound(int music, int effects, bool muted) {
+  settings_.music_volume = std::clamp(music, 0, 100);
+  settings_.effects_volume = std::clamp(effects, 0, 100);
+  settings_.muted = muted;
+  apply_sound();
+  save();
+}
+
+int Devices::bound(int sym) const {
+  const auto found = settings_.bindings.find(sym);
+  return found == settings_.bindings.end() ? sym : found->second;
+}
+
+bool Devices::engine_key(const Event &event) {
+  if (event.type == Event_Type::Key_Up) {
+    const auto found = swallowed_.find(event.key.sym);
+    if (found == swallowed_.end()) return false;
+    swallowed_.erase(found);
+    return true;
+  }
+  if (event.type != Event_Type::Key_Down) return false;
+  const int sym = event.key.sym, mod = event.key.mod;
+  const bool ctrl = mod & Mod::Ctrl, alt = mod & Mod::Alt;
+  Settings &s = settings_;
+  if (sym == Key::F1 + 10 || (sym == Key::Return && alt)) {
+    set_fullscreen(!fullscreen());
+  } else if (sym == 'm' && ctrl && !alt) {
+    set_sound(s.music_volume, s.effects_volume, !s.muted);
+    show(s.muted ? "Sound off (Ctrl+M)" : "Sound on");
+  } else if ((sym == Key::F1 + 1 || sym == Key::F1 + 2) && !ctrl && !alt) {
+    set_sound(s.music_volume + (sym == Key::F1 + 1 ? -volume_step : volume_step), s.effects_volume, false);
+    show("Music " + std::to_string(s.music_volume) + " %");
+  } else if ((sym == Key::F1 + 5 || sym == Key::F1 + 6) && !ctrl && !alt) {
+    set_sound(s.music_volume, s.effects_volume + (sym == Key::F1 + 5 ? -volume_step : volume_step), false);
+    show("Effects " + std::to_string(s.effects_volume) + " %");
+  } else {
+    return false;
+  }
+  swallowed_.insert(sym);
+  return true;
+}
+
+bool Devices::translate(const SDL_Event &e, const Gamestate_Base *top, std::vector<Event> &out) {
+  switch (e.type) {
+  case SDL_WINDOWEVENT:
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      out.push_back(Event::active(true));
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      out.push_back(Event::active(false));
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      out.push_back(Event::resize(e.window.data1, e.window.data2));
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      out.push_back(Event::expose());
+      break;
+    default:
+      break;
+    }
+    return true;
+  case SDL_MOUSEMOTION:
+    if (echo_x_ >= 0 && std::abs(e.motion.x - echo_x_) <= 1 && std::abs(e.motion.y - echo_y_) <= 1) {
+      echo_x_ = echo_y_ = -1;
+      return true;
+    }
+    pointer_x_ = e.motion.x;
+    pointer_y_ = e.motion.y;
+    return false;
+  case SDL_MOUSEBUTTONDOWN:
+  case SDL_MOUSEBUTTONUP:
+    pointer_x_ = e.button.x;
+    pointer_y_ = e.button.y;
+    return false;
+  case SDL_JOYAXISMOTION:
+    out.push_back(Event::joystick(Event_Type::Joy_Axis, e.jaxis.which, e.jaxis.axis, e.jaxis.value));
+    return true;
+  case SDL_JOYBALLMOTION:
+    out.push_back(
+        Event::joystick(Event_Type::Joy_Ball, e.jball.which, e.jball.ball, 0, e.jball.xrel, e.jball.yrel));
+    return true;
+  case SDL_JOYHATMOTION:
+    out.push_back(Event::joystick(Event_Type::Joy_Hat, e.jhat.which, e.jhat.hat, e.jhat.value));
+    return true;
+  case SDL_JOYBUTTONDOWN:
+  case SDL_JOYBUTTONUP:
+    out.push_back(Event::joystick(Event_Type::Joy_Button, e.jbutton.which, e.jbutton.button,
+                                  e.type == SDL_JOYBUTTONDOWN ? 1 : 0));
+    return true;
+  case SDL_JOYDEVICEADDED:
+    // Gamepads are opened as such below; other joysticks only reach the
+    // joystick handlers.
+    if (!SDL_IsGameController(e.jdevice.which)) {
+      if (SDL_Joystick *joystick = SDL_JoystickOpen(e.jdevice.which)) joysticks_.push_back(joystick);
+    }
+    return true;
+  case SDL_JOYDEVICEREMOVED:
+    for (std::size_t i = 0; i < joysticks_.size(); ++i) {
+      if (SDL_JoystickInstanceID(joysticks_[i]) == e.jdevice.which) {
+        SDL_JoystickClose(joysticks_[i]);
+        joysticks_.erase(joysticks_.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+      }
+    }
+    return true;
+  case SDL_CONTROLLERDEVICEADDED: {
+    SDL_GameController *controller = SDL_GameControllerOpen(e.cdevice.which);
+    if (!controller) return true;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    for (const Pad &pad : pads_)
+      if (pad.id == id) {
+        SDL_GameControllerClose(controller); // already open: drop the extra reference
+        return true;
+      }
+    Pad pad;
+    pad.controller = controller;
+    pad.id = id;
+    pads_.push_back(std::move(pad));
+    return true;
+  }
+  case SDL_CONTROLLERDEVICEREMOVED:
+    for (std::size_t i = 0; i < pads_.size(); ++i)
+      if (pads_[i].id == e.cdevice.which) {
+        close_pad(i, top, out);
+        break;
+      }
+    return true;
+  case SDL_CONTROLLERAXISMOTION:
+    for (Pad &pad : pads_)
+      if (pad.id == e.caxis.which && e.caxis.axis < SDL_CONTROLLER_AXIS_MAX) {
+        pad.axis[e.caxis.axis] = e.caxis.value;
+        directions(top, out);
+      }
+    return true;
+  case SDL_CONTROLLERBUTTONDOWN:
+  case SDL_CONTROLLERBUTTONUP:
+    for (Pad &pad : pads_)
+      if (pad.id == e.cbutton.which && e.cbutton.button < SDL_CONTROLLER_BUTTON_MAX)
+        pad_button(pad, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN, top, out);
+    return true;
+  default:
+    return false;
+  }
+}
+
+void Devices::close_pad(std::size_t index, const Gamestate_Base *top, std::vector<Event> &out) {
+  Pad &pad = pads_[index];
+  // Whatever it held is let go.
+  for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+    if (pad.button[b]) pad_button(pad, b, false, top, out);
+  SDL_GameControllerClose(pad.controller);
+  pads_.erase(pads_.begin() + static_cast<std::ptrdiff_t>(index));
+  directions(top, out);
+}
+
+void Devices::pad_button(Pad &pad, int button, bool down, const Gamestate_Base *top,
+                         std::vector<Event> &out) {
+  if (pad.button[button] == down) return;
+  pad.button[button] = down;
+  if (button >= SDL_CONTROLLER_BUTTON_DPAD_UP && button <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT) {
+    directions(top, out);
+    return;
+  }
+  std::vector<Event> &pressed = pad.pressed[button];
+  if (!down) {
+    // The release of what the press was, in reverse.
+    for (auto it = pressed.rbegin(); it != pressed.rend(); ++it) {
+      Event release = *it;
+      if (release.type == Event_Type::Key_Down) {
+        release = Event::key_up(release.key.sym);
+      } else if (release.type == Event_Type::Mouse_Button_Down) {
+        release = Event::mouse_up(release.button.button, static_cast<int>(pointer_x_),
+                                  static_cast<int>(pointer_y_));
+      }
+      out.push_back(release);
+    }
+    pressed.clear();
+    return;
+  }
+  pressed.clear();
+  const Gamepad_Keys *keys = top ? top->gamepad_keys() : nullptr;
+  int key = 0;
+  if (keys) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      key = keys->south;
+      break;
+    case SDL_CONTROLLER_BUTTON_B:
+      key = keys->east;
+      break;
+    case SDL_CONTROLLER_BUTTON_X:
+      key = keys->west;
+      break;
+    case SDL_CONTROLLER_BUTTON_Y:
+      key = keys->north;
+      break;
+    case SDL_CONTROLLER_BUTTON_START:
+      key = keys->start;
+      break;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      key = keys->back;
+      break;
+    default:
+      break;
+    }
+  } else {
+    if (button == SDL_CONTROLLER_BUTTON_A)
+      pressed.push_back(Event::mouse_down(1, static_cast<int>(pointer_x_), static_cast<int>(pointer_y_)));
+    if (button == SDL_CONTROLLER_BUTTON_A || button == SDL_CONTROLLER_BUTTON_START) key = Key::Return;
+    if (button == SDL_CONTROLLER_BUTTON_BACK) key = Key::Escape;
+  }
+  if (key) pressed.push_back(Event::key_down(key));
+  out.insert(out.end(), pressed.begin(), pressed.end());
+}
+
+void Devices::directions(const Gamestate_Base *top, std::vector<Event> &out) {
+  const Gamepad_Keys *keys = top ? top->gamepad_keys() : nullptr;
+  // left, right, up, down
+  const int wanted_key[4] = {keys ? keys->left : 0, keys ? keys->right : 0, keys ? keys->up : 0,
+                             keys ? keys->down : 0};
+  const int dpad[4] = {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                       SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN};
+  for (int d = 0; d < 4; ++d) {
+    bool on = false;
+    for (const Pad &pad : pads_) {
+      const int v = pad.axis[d < 2 ? SDL_CONTROLLER_AXIS_LEFTX : SDL_CONTROLLER_AXIS_LEFTY];
+      const int toward = d % 2 == 0 ? -v : v;
+      const int zone = held_[d] ? release_zone : press_zone;
+      on = on || pad.button[dpad[d]] || toward > zone;
+    }
+    const int key = on ? wanted_key[d] : 0;
+    if (key == held_[d]) continue;
+    if (held_[d]) out.push_back(Event::key_up(held_[d]));
+    if (key) out.push_back(Event::key_down(key));
+    held_[d] = key;
+  }
+}
+
+void Devices::frame(const Gamestate_Base *top, std::vector<Event> &out) {
+  const std::uint64_t now = now_ms();
+  const double dt = static_cast<double>(now - std::min(now, last_frame_ms_)) * 0.001;
+  last_frame_ms_ = now;
+  // A state that changed its gamepad keys (a push or pop) gets its own.
+  directions(top, out);
+  if (!top || top->gamepad_keys() || pads_.empty()) return;
+  double dx = 0.0, dy = 0.0;
+  for (const Pad &pad : pads_) {
+    const auto tilt = [](int v) {
+      const double m =
+          std::abs(v) <= pointer_zone ? 0.0 : (std::abs(v) - pointer_zone) / (32767.0 - pointer_zone);
+      return std::copysign(std::min(m, 1.0) * std::min(m, 1.0), static_cast<double>(v));
+    };
+    const double tx = tilt(pad.axis[SDL_CONTROLLER_AXIS_LEFTX]),
+                 ty = tilt(pad.axis[SDL_CONTROLLER_AXIS_LEFTY]);
+    if (std::abs(tx) > std::abs(dx)) dx = tx;
+    if (std::abs(ty) > std::abs(dy)) dy = ty;
+  }
+  if (dx == 0.0 && dy == 0.0) return;
+  const int old_x = static_cast<int>(pointer_x_), old_y = static_cast<int>(pointer_y_);
+  pointer_x_ = std::clamp(pointer_x_ + dx * pointer_speed * dt, 0.0, ctx_.config.width - 1.0);
+  pointer_y_ = std::clamp(pointer_y_ + dy * pointer_speed * dt, 0.0, ctx_.config.height - 1.0);
+  const int x = static_cast<int>(pointer_x_), y = static_cast<int>(pointer_y_);
+  if (x == old_x && y == old_y) return;
+  out.push_back(Event::mouse_move(x, y));
+  if (warp_ && ctx_.window) {
+    // The system's pointer follows; its own motion event is dropped.
+    int wx = 0, wy = 0;
+    SDL_RenderLogicalToWindow(ctx_.renderer, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, &wx,
+                              &wy);
+    SDL_WarpMouseInWindow(ctx_.window, wx, wy);
+    echo_x_ = x;
+    echo_y_ = y;
+  }
+}
+
+void Devices::draw_overlay() {
+  if (notice_.empty()) return;
+  if (raw_ms() >= notice_until_) {
+    notice_.clear();
+    return;
+  }
+  Fonts &fonts = get_Fonts();
+  const std::vector<std::string> names = fonts.names();
+  if (names.empty()) return;
+  const Font &font = fonts[names.front()];
+  Video &video = get_Video();
+  video.set_2d();
+  const float centre = ctx_.config.width / 2.0f;
+  const float w = font.get_text_width(notice_), h = font.get_text_height();
+  video.render_rectangle(Point2f(centre - w / 2 - 12, 12), Point2f(centre + w / 2 + 12, 12 + h + 8),
+                         Color(0.7f, 0.0f, 0.0f, 0.0f));
+  font.render_text(notice_, Point2f(centre, 16), Color(), Justify::Center);
+}
+
+} // namespace Zeni::detail

@@ -1,0 +1,89 @@
+// What the player's settings govern in a window, and the devices behind it:
+// the picture scaled to the window with its aspect kept, fullscreen, the
+// music and effects volumes, key bindings, gamepads and window events; the
+// engine-wide keys that change them; the short notice of a new level.
+// Engine-private (it includes SDL); a headless engine has none of this.
+#pragma once
+
+#include "engine/Engine_Internal.h"
+#include "engine/Settings.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Zeni::detail {
+
+class Devices {
+public:
+  // Reads the settings (one line on standard error when the file is broken).
+  Devices(Context &ctx, std::string settings_path);
+  // Closes the gamepads; keeps a changed window size.
+  ~Devices();
+  Devices(const Devices &) = delete;
+  Devices &operator=(const Devices &) = delete;
+
+  Uint32 window_flags() const;
+  // The window's first size (window units).
+  void initial_size(int &width, int &height) const;
+  // Once the window, renderer and audio exist: scaling and volumes.
+  void attach();
+
+  // An SDL event that is not plain keyboard or mouse input: window,
+  // joystick and gamepad events become what the states receive. Also sees
+  // the pointer move. True when the event was handled here.
+  bool translate(const SDL_Event &e, const Gamestate_Base *top, std::vector<Event> &out);
+  // The key a pressed key stands for, by the player's bindings.
+  int bound(int sym) const;
+  // Engine-wide keys (fullscreen, mute, volumes): true when the event is
+  // taken here and reaches no state, its release included.
+  bool engine_key(const Event &event);
+  // After the frame's events: a stick that moves the pointer, directions
+  // that a state without a pointer receives as keys.
+  void frame(const Gamestate_Base *top, std::vector<Event> &out);
+  // The notice of a changed setting, over whatever the state drew.
+  void draw_overlay();
+
+  void set_fullscreen(bool on);
+  bool fullscreen() const;
+  void set_sound(int music, int effects, bool muted);
+  const Settings &settings() const { return settings_; }
+  const std::string &notice() const { return notice_; }
+
+private:
+  struct Pad {
+    SDL_GameController *controller = nullptr;
+    SDL_JoystickID id = -1;
+    int axis[SDL_CONTROLLER_AXIS_MAX] = {};
+    bool button[SDL_CONTROLLER_BUTTON_MAX] = {};
+    // What each button's press was delivered as, so its release matches.
+    std::vector<Event> pressed[SDL_CONTROLLER_BUTTON_MAX];
+  };
+
+  void save();
+  void show(const std::string &text);
+  void apply_sound();
+  void pad_button(Pad &pad, int button, bool down, const Gamestate_Base *top, std::vector<Event> &out);
+  void directions(const Gamestate_Base *top, std::vector<Event> &out);
+  void close_pad(std::size_t index, const Gamestate_Base *top, std::vector<Event> &out);
+
+  Context &ctx_;
+  std::string path_;
+  Settings settings_;
+  Settings saved_;
+  bool config_fullscreen_ = false;
+  std::set<int> swallowed_; // keys whose release belongs to an engine-wide key
+  std::string notice_;
+  std::uint64_t notice_until_ = 0;
+  std::vector<Pad> pads_;
+  std::vector<SDL_Joystick *> joysticks_; // devices without a gamepad mapping
+  // The four directions as keys: what is held now (0: nothing).
+  int held_[4] = {};
+  // The pointer as the states know it, in the picture's pixels.
+  double pointer_x_ = 0.0, pointer_y_ = 0.0;
+  int echo_x_ = -1, echo_y_ = -1; // a warp's own motion, to be dropped
+  std::uint64_t last_frame_ms_ = 0;
+  bool warp_ = false;
+};
+
+} // namespace Zeni::detail

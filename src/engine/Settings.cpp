@@ -1,0 +1,203 @@
+#include "engine/Settings.h"
+
+#include "engine/Error.h"
+#include "engine/Input.h"
+
+#include <pugixml.hpp>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Zeni {
+
+namespace {
+
+constexpr std::uintmax_t largest_file = 1 << 20;
+
+struct Reader {
+  std::string path;
+  std::vector<std::string> problems;
+
+  void bad(const pugi::xml_node &node, const std::string &why) {
+    problems.push_back("<" + std::string(node.name()) + "> at offset " + std::to_string(node.offset_debug()) +
+                       ": " + why);
+  }
+
+  void read_bool(const pugi::xml_node &node, const char *name, bool &out) {
+    const pugi::xml_attribute a = node.attribute(name);
+    if (!a) return;
+    const std::string v = a.value();
+    if (v == "true" || v == "1")
+      out = true;
+    else if (v == "false" || v == "0")
+      out = false;
+    else
+      bad(node, std::string(name) + " is not true or false");
+  }
+
+  void read_int(const pugi::xml_node &node, const char *name, int low, int high, int &out) {
+    const pugi::xml_attribute a = node.attribute(name);
+    if (!a) return;
+    const std::string v = a.value();
+    int value = 0;
+    const auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
+    if (v.empty() || ec != std::errc() || ptr != v.data() + v.size() || value < low || value > high)
+      bad(node, std::string(name) + " is not a whole number from " + std::to_string(low) + " to " +
+                    std::to_string(high));
+    else
+      out = value;
+  }
+};
+
+} // namespace
+
+Settings_Read read_settings(const std::string &path) {
+  Settings_Read result;
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || status.type() == std::filesystem::file_type::not_found) {
+    result.missing = true;
+    return result;
+  }
+  const auto broken = [&](const std::string &why) {
+    result.settings = Settings();
+    result.problem = "Settings " + Zeni::quoted(path) + " are unreadable (" + why + "); using the defaults";
+    return result;
+  };
+  if (status.type() != std::filesystem::file_type::regular) return broken("not a file");
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return broken(ec.message());
+  if (size > largest_file) return broken("larger than a megabyte");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return broken(std::strerror(errno));
+  std::string text;
+  text.resize(static_cast<std::size_t>(size));
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  pugi::xml_document doc;
+  const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+  if (!parsed)
+    return broken(std::string(parsed.description()) + " at offset " + std::to_string(parsed.offset));
+  const pugi::xml_node root = doc.child("settings");
+  if (!root) return broken("no <settings> element");
+
+  Reader reader{path, {}};
+  Settings &s = result.settings;
+  if (const pugi::xml_node video = root.child("video")) {
+    if (video.attribute("fullscreen")) {
+      bool fullscreen = false;
+      const std::size_t before = reader.problems.size();
+      reader.read_bool(video, "fullscreen", fullscreen);
+      if (reader.problems.size() == before) s.fullscreen = fullscreen;
+    }
+    if (const pugi::xml_attribute scaling = video.attribute("scaling")) {
+      const std::string v = scaling.value();
+      if (v == "smooth" || v == "integer")
+        s.integer_scaling = v == "integer";
+      else
+        reader.bad(video, "scaling is not smooth or integer");
+    }
+    int width = s.window_width, height = s.window_height;
+    reader.read_int(video, "width", 0, 16384, width);
+    reader.read_int(video, "height", 0, 16384, height);
+    if ((width == 0) == (height == 0)) {
+      s.window_width = width;
+      s.window_height = height;
+    }
+  }
+  if (const pugi::xml_node sound = root.child("sound")) {
+    reader.read_int(sound, "music", 0, 100, s.music_volume);
+    reader.read_int(sound, "effects", 0, 100, s.effects_volume);
+    reader.read_bool(sound, "mute", s.muted);
+  }
+  for (const pugi::xml_node bind : root.child("keys").children("bind")) {
+    const int key = key_from_name(bind.attribute("key").value());
+    const int to = key_from_name(bind.attribute("to").value());
+    if (key <= 0 || to <= 0)
+      reader.bad(bind, "unknown key " + Zeni::quoted(key <= 0 ? bind.attribute("key").value()
+                                                              : bind.attribute("to").value()));
+    else
+      s.bindings[key] = to;
+  }
+  if (!reader.problems.empty()) {
+    result.problem = "Settings " + Zeni::quoted(path) + ": " + reader.problems.front();
+    if (reader.problems.size() > 1)
+      result.problem += " (and " + std::to_string(reader.problems.size() - 1) + " more)";
+    result.problem += "; the default is used there";
+  }
+  return result;
+}
+
+std::string format_settings(const Settings &s) {
+  pugi::xml_document doc;
+  doc.append_child(pugi::node_comment)
+      .set_value(" Velquor's settings. The game rewrites this file when a setting changes.\n"
+                 "     <bind key=\"q\" to=\"a\"/> makes the Q key act as A on every screen. ");
+  pugi::xml_node root = doc.append_child("settings");
+  pugi::xml_node video = root.append_child("video");
+  if (s.fullscreen) video.append_attribute("fullscreen") = *s.fullscreen ? "true" : "false";
+  video.append_attribute("scaling") = s.integer_scaling ? "integer" : "smooth";
+  if (s.window_width > 0 && s.window_height > 0) {
+    video.append_attribute("width") = s.window_width;
+    video.append_attribute("height") = s.window_height;
+  }
+  pugi::xml_node sound = root.append_child("sound");
+  sound.append_attribute("music") = s.music_volume;
+  sound.append_attribute("effects") = s.effects_volume;
+  sound.append_attribute("mute") = s.muted ? "true" : "false";
+  pugi::xml_node keys = root.append_child("keys");
+  for (const auto &[key, to] : s.bindings) {
+    pugi::xml_node bind = keys.append_child("bind");
+    bind.append_attribute("key") = key_name(key).c_str();
+    bind.append_attribute("to") = key_name(to).c_str();
+  }
+  struct Collect : pugi::xml_writer {
+    std::string text;
+    void write(const void *data, std::size_t size) override {
+      text.append(static_cast<const char *>(data), size);
+    }
+  } out;
+  doc.save(out, "  ");
+  return out.text;
+}
+
+std::string write_settings(const std::string &path, const Settings &settings) {
+  const std::string text = format_settings(settings);
+  const std::filesystem::path target(path);
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  std::string temp = (folder / (target.filename().string() + ".XXXXXX")).string();
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return std::strerror(errno);
+  const char *data = text.data();
+  std::size_t left = text.size();
+  std::string why;
+  while (left > 0 && why.empty()) {
+    const ssize_t n = ::write(fd, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      why = std::strerror(errno);
+      break;
+    }
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (why.empty() && fchmod(fd, 0644) != 0) why = std::strerror(errno);
+  if (why.empty() && fsync(fd) != 0) why = std::strerror(errno);
+  if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
+  if (why.empty() && std::rename(temp.c_str(), path.c_str()) != 0) why = std::strerror(errno);
+  if (!why.empty()) ::unlink(temp.c_str());
+  return why;
+}
+
+} // namespace Zeni

@@ -1,0 +1,82 @@
+#include "support/WindowedEngine.h"
+
+#include "engine/Gamestate.h"
+
+namespace velquor_test {
+
+WindowedEngine::WindowedEngine(const std::function<void(TempWorkDir &)> &prepare)
+    : dir_(std::make_unique<TempWorkDir>()) {
+  if (prepare) prepare(*dir_);
+  Zeni::Options options = headlessOptions();
+  options.headless = false;
+  engine_ = std::make_unique<Zeni::Engine>(options);
+}
+
+WindowedEngine::~WindowedEngine() {
+  engine_.reset();
+  dir_.reset();
+}
+
+SDL_Window *WindowedEngine::window() const {
+  return SDL_GetWindowFromID(engine_->window_id());
+}
+
+void WindowedEngine::push(SDL_Event event) const {
+  const Uint32 id = engine_->window_id();
+  switch (event.type) {
+  case SDL_KEYDOWN:
+  case SDL_KEYUP:
+    event.key.windowID = id;
+    break;
+  case SDL_MOUSEMOTION:
+    event.motion.windowID = id;
+    break;
+  case SDL_MOUSEBUTTONDOWN:
+  case SDL_MOUSEBUTTONUP:
+    event.button.windowID = id;
+    break;
+  case SDL_MOUSEWHEEL:
+    event.wheel.windowID = id;
+    break;
+  case SDL_WINDOWEVENT:
+    event.window.windowID = id;
+    break;
+  default:
+    break;
+  }
+  SDL_PushEvent(&event);
+}
+
+void WindowedEngine::pushKey(SDL_Keycode key, bool down, Uint16 mod) const {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  e.key.keysym.mod = mod;
+  push(e);
+}
+
+void WindowedEngine::pushWindowEvent(Uint8 which, int data1, int data2) const {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = which;
+  e.window.data1 = data1;
+  e.window.data2 = data2;
+  push(e);
+}
+
+void WindowedEngine::resize(int width, int height) {
+  SDL_SetWindowSize(window(), width, height);
+  step();
+}
+
+bool WindowedEngine::step(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    engine_->step();
+    if (engine_->quit_requested()) return false;
+  }
+  return true;
+}
+
+} // namespace velquor_test
