@@ -84,6 +84,14 @@ TitleState::TitleState() {
 // The music keeps playing; it belongs to the engine.
 TitleState::~TitleState() = default;
 
+void TitleState::perform_logic() {
+  Zeni::Sound &sound = Zeni::get_Sound();
+  if (sound.BGM_path() == "sounds/BackgroundMusic.ogg") return;
+  sound.set_BGM_looping(true);
+  sound.set_BGM("sounds/BackgroundMusic.ogg");
+  sound.play_BGM();
+}
+
 void TitleState::render() {
   Zeni::get_Video().render_image("TitleScreen", Point2f(0.0f, 0.0f), Point2f(800.0f, 600.0f), 0.0f, 1.0f,
                                  Point2f(0.0f, 0.0f), false, Zeni::Color());

@@ -54,6 +54,8 @@ public:
   TitleState();
   ~TitleState() override;
 
+  // Back on top after a boss fight, the menu's own music plays again.
+  void perform_logic() override;
   void render() override;
   void on_key(const Zeni::Key_Event &event) override;
   void on_mouse_motion(const Zeni::Mouse_Motion_Event &event) override;

@@ -264,6 +264,7 @@ void PlayState::perform_logic() {
 void PlayState::runFrame(float dt) {
   recycleSounds();
   if (paused) return;
+  chooseMusic();
 
   elapsedTime += dt;
 
@@ -456,6 +457,21 @@ void PlayState::updateCamera(float dt) {
   }
   viewTopLeft = Vector2(body.position.x - 400.0f, cameraTop);
   viewBottomRight = Vector2(body.position.x + 400.0f, cameraTop + 600.0f);
+}
+
+void PlayState::chooseMusic() {
+  bool bossFight = false;
+  for (const auto &character : characters)
+    // The distance at which a boss wakes and comes for the player.
+    if (character->kind == Player::BossKind && character->body->health > 0 &&
+        player->distanceTo(*character) < 1000.0f)
+      bossFight = true;
+  const char *const music = bossFight ? "sounds/BossMusic.ogg" : "sounds/BackgroundMusic.ogg";
+  Zeni::Sound &sound = Zeni::get_Sound();
+  if (sound.BGM_path() == music) return;
+  sound.set_BGM_looping(true);
+  sound.set_BGM(music);
+  sound.play_BGM();
 }
 
 void PlayState::playSound(const std::string &name) {

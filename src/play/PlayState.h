@@ -99,6 +99,9 @@ public:
   // Follows the player's body vertically past the quarter lines and centres
   // the view on it horizontally.
   void updateCamera(float dt);
+  // The boss loop while a living boss is near the player, the main loop
+  // otherwise; switches only on a change.
+  void chooseMusic();
 
   // Whether the player is drawn at this hurt timer (it blinks after a hurt).
   static bool playerShown(float hurtTimer);

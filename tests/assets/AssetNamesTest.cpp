@@ -365,11 +365,17 @@ TEST_F(AssetNames, FullWindowPicturesAndColoursHaveTheirShape) {
   EXPECT_FLOAT_EQ(white.b, 1.0f);
 }
 
-TEST_F(AssetNames, BackgroundMusicIsALongOggVorbisFile) {
-  const std::string path = "sounds/BackgroundMusic.ogg";
-  EXPECT_NO_THROW(Zeni::get_Sound().set_BGM(path));
-  const OggInfo info = readOgg(path);
-  EXPECT_EQ(info.channels, 2);
-  EXPECT_EQ(info.rate, 44100);
-  EXPECT_GE(info.seconds, 60.0);
+TEST_F(AssetNames, EachMusicLoopIsALongOggVorbisFile) {
+  // The menu's and the levels' loop, and the boss fights' loop.
+  const struct {
+    const char *path;
+    double shortest;
+  } loops[] = {{"sounds/BackgroundMusic.ogg", 60.0}, {"sounds/BossMusic.ogg", 30.0}};
+  for (const auto &loop : loops) {
+    EXPECT_NO_THROW(Zeni::get_Sound().set_BGM(loop.path)) << loop.path;
+    const OggInfo info = readOgg(loop.path);
+    EXPECT_EQ(info.channels, 2) << loop.path;
+    EXPECT_EQ(info.rate, 44100) << loop.path;
+    EXPECT_GE(info.seconds, loop.shortest) << loop.path;
+  }
 }

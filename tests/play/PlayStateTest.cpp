@@ -5,6 +5,7 @@
 #include "characters/Enemy.h"
 #include "characters/Person.h"
 #include "engine/Databases.h"
+#include "engine/Sound.h"
 #include "engine/Timer.h"
 #include "play/LevelFile.h"
 #include "support/TestEnvironment.h"
@@ -573,6 +574,21 @@ TEST_F(PlayStateTest, TheBossAttackStepStartsTheChargeStraighteningASpin) {
   boss.controls[Player::Fire] = true;
   ps->attackStep(boss);
   EXPECT_EQ(ps->playingSounds.size(), 1u);
+}
+
+TEST_F(PlayStateTest, TheBossLoopPlaysWhileALivingBossIsNearAndTheMainLoopOtherwise) {
+  auto ps = load("Test Player 100 500 Platform 400 600 2000 40 Platform Boss 3000 400 End");
+  Player &boss = *ps->characters[0];
+  const auto musicAfterAFrame = [&] {
+    ps->runFrame(0.016f);
+    return Zeni::get_Sound().BGM_path();
+  };
+  EXPECT_EQ(musicAfterAFrame(), "sounds/BackgroundMusic.ogg");
+  boss.body->moveTo(ps->player->body->position + Vector2(500.0f, 0.0f));
+  EXPECT_EQ(musicAfterAFrame(), "sounds/BossMusic.ogg");
+  EXPECT_TRUE(Zeni::get_Sound().BGM_playing());
+  boss.body->health = 0; // dying: the fight is over
+  EXPECT_EQ(musicAfterAFrame(), "sounds/BackgroundMusic.ogg");
 }
 
 // ---------------------------------------------------------------- the player's sound cues

@@ -127,6 +127,7 @@ void writeTinyAssets(const TempWorkDir &dir) {
   writeWav(dir, "sounds/Long.wav", 2.0);
   // Headless, the music file only has to be readable.
   dir.writeFile("sounds/BackgroundMusic.ogg", "OggS placeholder");
+  dir.writeFile("sounds/BossMusic.ogg", "OggS placeholder");
   dir.writeFile("config/sounds.xml", "<sounds>\n"
                                      "  <sound name=\"Short\" file=\"sounds/Short.wav\"/>\n"
                                      "  <sound name=\"Long\" file=\"sounds/Long.wav\"/>\n"
