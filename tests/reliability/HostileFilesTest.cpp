@@ -182,3 +182,29 @@ TEST(PictureHeader, APictureTooLargeIsRefusedBeforeItIsDecoded) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AssetNames, ANameLongerThanTheBoundIsAnErrorQuotedShort) {
+  const std::string name(5000, 'x');
+  std::string message;
+  {
+    TempWorkDir dir(false);
+    velquor_test::writeTinyAssets(dir);
+    dir.writeFile("config/textures.xml",
+                  "<textures><texture name=\"" + name + "\" file=\"textures/Lose.png\"/></textures>");
+    try {
+      Zeni::Engine engine(velquor_test::headlessOptions());
+      Zeni::get_Textures();
+    } catch (const Zeni::Error &e) {
+      message = e.what();
+    }
+  }
+  EXPECT_NE(message.find("\"config/textures.xml\": <texture> at offset 11 has a name longer than 4096 bytes"),
+            std::string::npos)
+      << message.substr(0, 300);
+  EXPECT_NE(message.find("(5000 bytes)"), std::string::npos);
+  EXPECT_LT(message.size(), 400u);
+}
+
+} // namespace
