@@ -3,7 +3,8 @@
 // input passed.
 //
 // checkReader: reading any bytes gives only complete records of the five
-// kinds, and the same level whatever whitespace separates the tokens.
+// kinds, nothing past the bounds of limits, and the same level whatever
+// whitespace separates the tokens.
 // checkEditorRoundTrip: the bytes as levels/Level1.txt of the current folder
 // (a running engine needed); an editor loads and saves them, a second editor
 // loads that file and must hold the first one's objects (values rounded to
@@ -95,9 +96,26 @@ inline std::string readFile(const char *path) {
 
 } // namespace detail
 
-inline std::string checkReader(const std::string &text) {
+// Bounds on tokens and records that inputs of a fuzzer's size can reach; the
+// text bound stays far away, since collapsing whitespace would move it.
+inline const LevelLimits smallLimits{16, 8, 64u << 20};
+
+inline std::string checkReader(const std::string &text, const LevelLimits &limits = LevelLimits()) {
   std::istringstream in(text);
-  const LevelData level = readLevel(in);
+  const LevelData level = readLevel(in, limits);
+
+  // Nothing past a bound is kept, and a stop at a bound says which.
+  if (level.records.size() > limits.records) return "more records than the bound";
+  if (level.name.size() > limits.tokenBytes) return "a name longer than the bound";
+  for (const LevelRecord &record : level.records)
+    if (record.keyword.size() > limits.tokenBytes || record.texture.size() > limits.tokenBytes)
+      return "a token longer than the bound";
+  const std::string &reason = level.report.reason;
+  if (reason.rfind("a token longer than", 0) == 0 &&
+      (!level.report.stoppedEarly || level.report.token.size() != limits.tokenBytes))
+    return "a stop at the token bound that does not show the token";
+  if (reason.find(" records") != std::string::npos && level.records.size() != limits.records)
+    return "a stop at the record bound with another number of records";
 
   // Every record takes a keyword and two numbers at least: three tokens, each
   // followed by a separator or the end.
@@ -127,7 +145,8 @@ inline std::string checkReader(const std::string &text) {
     lines += c;
   }
   std::istringstream relined(lines);
-  if (!detail::sameLevel(level, readLevel(relined))) return "the tokens read differently on separate lines";
+  if (!detail::sameLevel(level, readLevel(relined, limits)))
+    return "the tokens read differently on separate lines";
   return "";
 }
 

@@ -41,6 +41,7 @@ TEST(FuzzCorpus, EveryInputReadsAndRoundTripsThroughTheEditor) {
     SCOPED_TRACE(file.string());
     const std::string bytes = contents(file);
     EXPECT_EQ(level_checks::checkReader(bytes), "");
+    EXPECT_EQ(level_checks::checkReader(bytes, level_checks::smallLimits), "");
     EXPECT_EQ(level_checks::checkEditorRoundTrip(bytes, true), "");
   }
 }
