@@ -319,10 +319,11 @@ struct Sheet {
     objects.push_back(std::make_unique<HealthPack>(Vector2(170, groundTop - 190)));
     // Every shot in flight over the bright horizon and the lit windows.
     for (int kind = 0; kind < WeaponKind::Count; ++kind) {
-      for (float dx : {0.0f, 70.0f}) {
-        auto shot = std::make_unique<Projectile>(
-            Vector2(620 + dx + kind * 150.0f, groundTop - 330 - kind * 14.0f), kind == 1, kind);
-        shots.push_back(std::move(shot));
+      // flying right over the sky, flying left over the lit windows
+      for (const bool flipped : {false, true}) {
+        const float y = flipped ? groundTop - 270 : groundTop - 380 - kind * 14.0f;
+        shots.push_back(std::make_unique<Projectile>(
+            Vector2(620 + kind * 150.0f + (flipped ? 70.0f : 0.0f), y), flipped, kind));
       }
     }
   }

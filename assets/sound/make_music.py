@@ -260,9 +260,11 @@ def fft_filter_stereo(x, low, high):
     return np.stack([fft_filter(x[0], low, high), fft_filter(x[1], low, high)])
 
 
-# The loudest 100 ms of the music, in dBFS: about 7 dB under the quietest
-# effect's loudest 100 ms, so that every shot and cue is heard over it.
-MUSIC_LOUDEST = -21.0
+# The loudest 100 ms of the music, in dBFS: about 4 dB under the quietest
+# effect's loudest 100 ms at full music volume, and about 10 dB under at the
+# default music volume of one half, so that every shot and cue is heard over
+# it.
+MUSIC_LOUDEST = -18.0
 
 
 def master(x):
