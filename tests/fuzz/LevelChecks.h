@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -154,6 +155,10 @@ inline std::string checkReader(const std::string &text, const LevelLimits &limit
 // hangs and memory errors in drawing odd levels show.
 inline std::string checkEditorRoundTrip(const std::string &bytes, bool drawToo) {
   using namespace detail;
+  // What earlier inputs left: backups of files with a typo.
+  std::error_code ignored;
+  std::filesystem::remove("levels/Level1.txt.bak", ignored);
+  std::filesystem::remove_all("recovery", ignored);
   {
     std::ofstream out("levels/Level1.txt", std::ios::binary | std::ios::trunc);
     out << bytes;
@@ -164,15 +169,22 @@ inline std::string checkEditorRoundTrip(const std::string &bytes, bool drawToo) 
   {
     LevelEditor editor(1);
     first = snapshot(editor);
-    editor.saveLevel();
+    if (!editor.saveLevel()) return "the level could not be saved";
     savedOnce = readFile("levels/Level1.txt");
+    // A file not read to its end is kept whole before it is saved over.
+    std::istringstream original(bytes);
+    const bool stoppedEarly = readLevel(original).report.stoppedEarly;
+    if (stoppedEarly != std::filesystem::exists("levels/Level1.txt.bak"))
+      return stoppedEarly ? "a file not read to its end was saved over without a backup"
+                          : "a backup of a file that was read whole";
+    if (stoppedEarly && readFile("levels/Level1.txt.bak") != bytes) return "the backup is not the original";
     if (drawToo) {
       try {
         editor.perform_logic();
         editor.render();
       } catch (const Zeni::Error &) {
-        // A texture name the installation lacks: the engine reports it by
-        // name when it is drawn, as it should.
+        // Only an engine failure gets here (a texture the installation lacks
+        // is drawn as the stand-in).
       }
     }
   }

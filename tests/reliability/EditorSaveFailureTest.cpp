@@ -247,6 +247,25 @@ TEST(EditorSave, InAFolderThatMayNotBeWrittenAWritableLevelIsSavedInPlace) {
   });
 }
 
+// A level file that is a symbolic link stays one; the file it points to gets
+// the level.
+TEST(EditorSave, ALevelThatIsALinkIsWrittenThroughIt) {
+  HeadlessEngine hx(velquor_test::headlessOptions(), true, [](TempWorkDir &dir) {
+    dir.writeFile("mine/Real.txt", oldLevel);
+    fs::create_symlink("../mine/Real.txt", dir.path() / "levels/Level1.txt");
+  });
+  auto editor = std::make_shared<LevelEditor>(1);
+  ASSERT_EQ(editor->platforms.size(), 1u);
+  LevelEditor::Edit remove;
+  remove.kind = LevelEditor::Edit::Kind::Erase;
+  remove.group = LevelEditor::Group::Platforms;
+  editor->applyEdit(remove);
+  ASSERT_TRUE(editor->saveLevel());
+  EXPECT_TRUE(fs::is_symlink("levels/Level1.txt"));
+  EXPECT_EQ(hx.dir().readFile("mine/Real.txt"), "Old\nPlayer 50 500\nBoss 900 400\nEnd");
+  EXPECT_EQ(filesIn("mine").size(), 1u);
+}
+
 // ------------------------------------------------ files not read to the end
 
 const char *const typoLevel = "Typo\nPlayer 50 500\nCivilian 300 450\nCivilain 3 4\nBoss 900 400\nEnd";
