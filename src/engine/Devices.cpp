@@ -57,6 +57,7 @@ Devices::~Devices() {
     }
   }
   if (!(settings_ == saved_)) save();
+  SDL_ResetHint(SDL_HINT_RENDER_SCALE_QUALITY); // a later engine in this process starts afresh
 }
 
 bool Devices::fullscreen() const {
@@ -99,6 +100,9 @@ void Devices::attach() {
   // with bars, maps the pointer back, and draws at the display's resolution.
   SDL_RenderSetLogicalSize(ctx_.renderer, w, h);
   SDL_RenderSetIntegerScale(ctx_.renderer, settings_.integer_scaling ? SDL_TRUE : SDL_FALSE);
+  // Pictures scaled by a fraction are filtered; whole multiples stay sharp.
+  // Textures made from now on take it (all of them: none exists yet).
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, settings_.integer_scaling ? "nearest" : "linear");
   SDL_SetWindowMinimumSize(ctx_.window, std::min(w, 320), std::min(h, 240));
   pointer_x_ = w / 2.0;
   pointer_y_ = h / 2.0;

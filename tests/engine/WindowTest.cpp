@@ -323,7 +323,9 @@ TEST(Window, VolumeAndMuteKeysReachTheMixerShowTheLevelAndAreKept) {
       for (const Text_Record &t : get_Video().texts) shown = shown || t.text == p.notice;
       EXPECT_TRUE(shown);
     }
-    EXPECT_TRUE(state->seen.empty()) << state->all();
+    // No screen sees the keys (a real display may send window events).
+    EXPECT_EQ(state->all().find("down"), std::string::npos) << state->all();
+    EXPECT_EQ(state->all().find("up "), std::string::npos) << state->all();
     saved = w.dir().readFile("settings.xml");
   }
   WindowedEngine again([&](TempWorkDir &dir) { dir.writeFile("settings.xml", saved); });
@@ -525,6 +527,10 @@ TEST(Window, OnPointerScreensTheStickMovesThePointerAndSouthClicks) {
   ASSERT_TRUE(pad.ok()) << SDL_GetError();
   w.push(motion(100, 100));
   w.step(2);
+  // Where the pointer is now (a real display may have moved it itself).
+  int startX = -1, startY = -1;
+  for (const std::string &e : state->seen) std::sscanf(e.c_str(), "move %d %d", &startX, &startY);
+  ASSERT_GE(startX, 0) << state->all();
   state->seen.clear();
   pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
   w.step(10);
@@ -535,14 +541,16 @@ TEST(Window, OnPointerScreensTheStickMovesThePointerAndSouthClicks) {
   w.step();
   pad.button(SDL_CONTROLLER_BUTTON_A, false);
   w.step();
-  std::erase_if(state->seen, [](const std::string &e) { return e.rfind("joy-", 0) == 0; });
+  std::erase_if(state->seen, [](const std::string &e) {
+    return e.rfind("joy-", 0) == 0 || e.rfind("focus", 0) == 0 || e == "expose";
+  });
   ASSERT_EQ(state->seen.size(), 4u) << state->all();
   int x = 0, y = 0;
   ASSERT_EQ(std::sscanf(state->seen[0].c_str(), "press 1 %d %d", &x, &y), 2) << state->all();
   // Ten frames of 16 ms at full tilt: 900 pixels a second.
-  EXPECT_NEAR(x, 100 + 144, 2);
-  EXPECT_EQ(y, 100);
+  EXPECT_NEAR(x, startX + 144, 2);
+  EXPECT_NEAR(y, startY, 1);
   EXPECT_EQ(state->seen[1], "down 13");
   EXPECT_EQ(state->seen[2], "up 13");
-  EXPECT_EQ(state->seen[3], "release 1 " + std::to_string(x) + " 100");
+  EXPECT_EQ(state->seen[3], "release 1 " + std::to_string(x) + " " + std::to_string(y));
 }
