@@ -19,6 +19,7 @@
 #include "world/GameObject.h"
 #include "world/HealthPack.h"
 #include "world/Platform.h"
+#include "world/SpatialGrid.h"
 #include "world/Vector2.h"
 
 #include <cstdint>
@@ -169,6 +170,16 @@ private:
   void add(const Vector2 &world);
   // Ends the grab if it refers to object or character.
   void releaseGrabOf(const GameObject *object, const Player *character);
+  // findObjectAt's index of the platforms, character bodies and health
+  // packs, laid out again when the revision or a list's length has changed.
+  void refreshObjectIndex();
+  SpatialGrid platformIndex_;
+  SpatialGrid bodyIndex_;
+  SpatialGrid packIndex_;
+  std::uint64_t indexedRevision_ = 0;
+  std::size_t indexedCounts_[3] = {0, 0, 0};
+  bool indexed_ = false;
+  std::vector<std::size_t> nearby_;
 
   int levelNumber_;
   std::uint64_t scrollMs_ = 0; // scrollTime in whole milliseconds
