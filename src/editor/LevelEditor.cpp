@@ -141,7 +141,14 @@ void LevelEditor::load(int number) {
       openFindings_.push_back(formatFinding(shown, finding));
     }
   }
-  for (const std::string &finding : openFindings_) notify(finding, true);
+  // A few lines over the view; a level with thousands of faults names the
+  // tool that lists them all.
+  constexpr std::size_t shownFindings = 4;
+  for (std::size_t i = 0; i < openFindings_.size() && i < shownFindings; ++i) notify(openFindings_[i], true);
+  if (openFindings_.size() > shownFindings)
+    notify("... and " + std::to_string(openFindings_.size() - shownFindings) +
+               " more: velquor --check-level lists them all.",
+           true);
 }
 
 std::string LevelEditor::trace_label() const {

@@ -358,6 +358,16 @@ TEST(EditorOpening, ShowsWhatTheLevelChecksFind) {
   EXPECT_TRUE(anyContains(texts, "NoSuchTexture"));
 }
 
+TEST(EditorOpening, ALevelWithManyFaultsShowsAFewAndSaysHowToSeeAll) {
+  std::string level = "Many\nPlayer 50 500\n";
+  for (int i = 0; i < 500; ++i) level += "HealthPack " + std::to_string(i * 60) + " 9000\n";
+  Session s({level + "End"});
+  EXPECT_EQ(s->openFindings().size(), 501u); // and no Boss
+  const std::vector<std::string> texts = s.textsDrawn();
+  EXPECT_LT(texts.size(), 20u);
+  EXPECT_TRUE(anyContains(texts, "497 more: velquor --check-level lists them all."));
+}
+
 // The stand-in is drawn in place of the picture; the level keeps the name.
 TEST(EditorMissingTexture, IsDrawnAsTheStandInAndKeptWhenSaved) {
   const std::string level = "Odd\nPlayer 50 500\nPlatform 400 300 300 40 NoSuchTexture\nBoss 900 400\nEnd";
