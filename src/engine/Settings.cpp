@@ -1,6 +1,7 @@
 #include "engine/Settings.h"
 
 #include "engine/Error.h"
+#include "engine/Files.h"
 #include "engine/Input.h"
 
 #include <pugixml.hpp>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include <fcntl.h>
@@ -74,16 +76,18 @@ Settings_Read read_settings(const std::string &path) {
     result.problem = "Settings " + Zeni::quoted(path) + " are unreadable (" + why + "); using the defaults";
     return result;
   };
-  if (status.type() != std::filesystem::file_type::regular) return broken("not a file");
+  // Only a regular file, opened so that a FIFO or device cannot block.
+  Open_Failure failure;
+  File_Descriptor fd = open_regular_file(path, failure);
+  if (!fd) return broken(failure.why);
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
   if (ec) return broken(ec.message());
   if (size > largest_file) return broken("larger than a megabyte");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return broken(std::strerror(errno));
+  const std::unique_ptr<std::istream> in = descriptor_stream(std::move(fd));
   std::string text;
   text.resize(static_cast<std::size_t>(size));
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  in->read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in->gcount()));
   pugi::xml_document doc;
   const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
   if (!parsed)

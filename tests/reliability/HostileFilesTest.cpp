@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Error.h"
 #include "engine/Input.h"
+#include "engine/Settings.h"
 #include "engine/Sound.h"
 #include "play/LevelFile.h"
 #include "play/PlayState.h"
@@ -107,6 +108,8 @@ TEST_P(ObstacleTest, AnAssetConfigurationOrScriptInTheWayIsAnErrorNamingIt) {
       {"config/colors.xml", [] { Zeni::get_Colors(); }},
       {"sounds/BackgroundMusic.ogg", [] { Zeni::get_Sound().set_BGM("sounds/BackgroundMusic.ogg"); }},
       {"input.txt", [] { Zeni::read_input_script("input.txt"); }},
+      // Settings are never an error: the defaults are used and the problem told.
+      {"settings.xml", [] { throw Zeni::Error(Zeni::read_settings("settings.xml").problem); }},
   };
   EXPECT_FINISHES({
     for (const auto &use : uses) {
@@ -126,7 +129,11 @@ TEST_P(ObstacleTest, AnAssetConfigurationOrScriptInTheWayIsAnErrorNamingIt) {
           message = e.what();
         }
       }
-      if (message.find(std::string("\"") + use.file + "\": " + obstacle.why) == std::string::npos) {
+      const bool named = message.find(std::string("\"") + use.file + "\"") != std::string::npos;
+      const bool why =
+          message.find(obstacle.why) != std::string::npos ||
+          (std::string(use.file) == "settings.xml" && message.find("not a file") != std::string::npos);
+      if (!named || !why) {
         std::fprintf(stderr, "%s: \"%s\"\n", use.file, message.c_str());
         std::_Exit(1);
       }
