@@ -141,6 +141,7 @@ TEST(InputScriptTest, AMalformedLineIsAnErrorNamingTheLine) {
       "3 mouse-down 1 2",
       "3 mouse-down 0 1 2",
       "3 quit now",
+      "3 focus-lost 1",
       "3 jump",
       "-1 quit",
       "3 mouse-up 1 2 3 4",
@@ -163,6 +164,8 @@ TEST(InputScriptTest, FormattedEventsParseBackToTheSameEvents) {
                           Event::mouse_move(12, 34),
                           Event::mouse_down(5, 1, 2),
                           Event::mouse_up(1, 799, 599),
+                          Event::active(false),
+                          Event::active(true),
                           Event::quit()};
   std::string script;
   for (const Event &e : events) script += format_scripted_event(7, e) + "\n";
