@@ -141,6 +141,8 @@ TEST(AtomicFile, AFailedWriteKeepsTheOldFileAndSaysWhy) {
 // rewritten in place, exactly; when the disk is full for the new bytes the
 // old ones stay.
 TEST(AtomicFile, InAFolderThatMayNotBeWrittenTheFileIsRewrittenInPlace) {
+  if (runAsNobody([] { return access(fs::temp_directory_path().c_str(), X_OK) == 0 ? 0 : 1; }) != 0)
+    GTEST_SKIP() << "the user nobody cannot reach the temporary folder here";
   velquor_test::TempWorkDir dir(false);
   const std::string old(3000, 'o');
   dir.writeFile("levels/Level1.txt", old);

@@ -217,6 +217,12 @@ TEST(EditorSave, WithoutAFailureTheLargerLevelIsWritten) {
 // saved in place. The user is nobody for the save (as root nothing is
 // refused), and root again to clean up.
 TEST(EditorSave, InAFolderThatMayNotBeWrittenAWritableLevelIsSavedInPlace) {
+  const pid_t probe = fork();
+  if (probe == 0) _exit(setuid(65534) == 0 && access(fs::temp_directory_path().c_str(), X_OK) == 0 ? 0 : 1);
+  int status = 0;
+  waitpid(probe, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    GTEST_SKIP() << "the user nobody cannot reach the temporary folder here";
   EXPECT_FINISHES({
     HeadlessEngine hx(velquor_test::headlessOptions(), true,
                       [](TempWorkDir &dir) { dir.writeFile("levels/Level1.txt", oldLevel); });
