@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "play/LevelCheck.h"
 
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,11 @@ int main(int argc, char **argv) {
   bool checking = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--check-level" && i + 1 < argc) {
+    if (arg == "--check-level") {
+      if (i + 1 >= argc) {
+        std::cerr << "Option --check-level expects a level file (see --help)\n";
+        return 2;
+      }
       checking = true;
       levelFile = argv[++i];
     } else if (arg.rfind("--check-level=", 0) == 0) {

@@ -88,4 +88,7 @@ TEST(LevelCheck, AnOptionTheCheckCannotUseIsAnError) {
   const CheckRun run = checkWithTheGame("levels/Level1.txt", " --frames x");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.output.find("--frames"), std::string::npos) << run.output;
+  const CheckRun noFile = checkWithTheGame("");
+  EXPECT_EQ(noFile.exitCode, 2);
+  EXPECT_EQ(noFile.output, "Option --check-level expects a level file (see --help)\n");
 }
