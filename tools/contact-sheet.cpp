@@ -71,7 +71,8 @@ struct Sheet {
 
   void civilians(float top) {
     bands.push_back({top - 30, top + 200});
-    label("Civilians: every frame in every shirt colour", 10, top - 26);
+    label("Civilians: every frame in every shirt colour, each with its weapon's mark on the sleeve", 10,
+          top - 26);
     float x = 50;
     for (int colour = 0; colour < 4; ++colour) {
       for (const char *frame : Frames) {

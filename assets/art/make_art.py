@@ -29,6 +29,10 @@ def textures():
             t[base + frame] = dict(w=75, h=150, scale=2, split=people.person(frame, armed), part="frame")
             t[base + frame + "Shirt"] = dict(w=75, h=150, scale=2, split=people.person(frame, armed), part="shirt")
         t["Agent" + frame] = sprite(75, 150, people.agent(frame))
+    for frame in ("Still", "Walk1", "Walk2", "Jump"):
+        for base, armed in (("Person", False), ("PersonWeapon", True)):
+            for mark in people.MARKS:
+                t[base + frame + "Mark" + mark] = sprite(75, 150, people.weapon_mark(frame, armed, mark))
     t["PersonWeaponArm"] = sprite(75, 150, people.person_arm())
     t["AgentArm"] = sprite(75, 150, people.agent_arm())
     for frame in ("Still", "Walk1", "Walk2"):

@@ -217,3 +217,42 @@ def agent_arm():
     s += limb([(AGENT_HAND[0] - 6.5, AGENT_HAND[1]), (AGENT_HAND[0] - 4, AGENT_HAND[1])], "#f2f2f2", 6.5, ow=0.8)
     s += f'<circle cx="{AGENT_HAND[0]}" cy="{AGENT_HAND[1]}" r="3.7" fill="{SKIN}" stroke="{OUT}" stroke-width="0.8"/>'
     return s
+
+
+# ---------------------------------------------------------------- weapon marks on the sleeve
+MARKS = ("Uzi", "Laser", "Shuriken", "Rocket")
+
+
+def _near_sleeve_centre(frame, armed):
+    p = POSES[frame]
+    lift = p["lift"]
+    if armed:
+        # the weapon arm covers the sleeve: the mark sits on the back instead
+        return 35.5, 47.0 + lift
+    else:
+        shoulder, elbow = [(x, y + lift) for x, y in p["near_arm"][:2]]
+    t = 0.3
+    return shoulder[0] + (elbow[0] - shoulder[0]) * t, shoulder[1] + (elbow[1] - shoulder[1]) * t
+
+
+def _mark_symbol(name):
+    """A white symbol about 5 units across, centred on the origin."""
+    if name == "Uzi":  # three bullets in a row
+        return "".join(f'<rect x="-2.3" y="{y - 0.45:.2f}" width="4.6" height="0.9" rx="0.45" fill="#fff"/>'
+                       for y in (-1.6, 0.0, 1.6))
+    if name == "Laser":  # a lightning bolt
+        return '<path d="M0.8,-2.6 L-1.6,0.4 L0.1,0.4 L-0.8,2.6 L1.7,-0.6 L0,-0.6 Z" fill="#fff"/>'
+    if name == "Shuriken":  # a four-point star
+        return '<path d="M0,-2.7 L0.7,-0.7 L2.7,0 L0.7,0.7 L0,2.7 L-0.7,0.7 L-2.7,0 L-0.7,-0.7 Z" fill="#fff"/>'
+    return '<path d="M0,-2.6 L1.9,1.0 L0.7,1.0 L0.7,2.5 L-0.7,2.5 L-0.7,1.0 L-1.9,1.0 Z" fill="#fff"/>'  # a rocket
+
+
+def weapon_mark(frame, armed, name):
+    """The round patch of the shirt's weapon on the near sleeve (on the back
+    of an armed host, whose weapon arm covers the sleeve) of one frame
+    (a layer over the whole 75 x 150 body): dark with a light rim, so that it
+    reads on every shirt colour; a different shape for each weapon."""
+    cx, cy = _near_sleeve_centre(frame, armed)
+    return (f'<g transform="translate({cx:.2f},{cy:.2f})">'
+            '<circle r="3.9" fill="#15151c" stroke="#f0f0f4" stroke-width="0.7"/>'
+            f'<g transform="scale(0.8)">{_mark_symbol(name)}</g></g>')

@@ -11,8 +11,8 @@ bool isArmedLook(const std::string &baseName) {
 } // namespace
 
 Person::Person(const Vector2 &position) : SpriteObject(position, Vector2(75.0f, 150.0f)) {
-  textureNames = {"PersonStillShirt", "PersonStill"};
-  layerColors = {Zeni::Color(), Zeni::Color()};
+  textureNames = {"PersonStillShirt", "PersonStill", ""};
+  layerColors = {Zeni::Color(), Zeni::Color(), Zeni::Color()};
   baseName = "Person";
   // Mass and inertia stay those of the full rectangle; only the contact box
   // is trimmed to the figure.
@@ -77,7 +77,10 @@ void Person::update(float dt) {
     deathTimer += dt;
     if (deathTimer > 4.0f) expired = true;
   }
-  if (baseName != "Agent" && !boss && !textureNames.empty()) textureNames[0] = frame() + "Shirt";
+  if (baseName != "Agent" && !boss && !textureNames.empty()) {
+    textureNames[0] = frame() + "Shirt";
+    showMark();
+  }
   GameObject::update(dt);
 }
 

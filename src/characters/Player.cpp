@@ -24,6 +24,11 @@ const char *Player::colourName(int index) {
   return index >= 0 && index < 4 ? names[index] : "";
 }
 
+const char *Player::markName(int index) {
+  static const char *const names[] = {"Uzi", "Laser", "Shuriken", "Rocket"};
+  return index >= 0 && index < 4 ? names[index] : "";
+}
+
 Player::Player(const Vector2 &position) {
   kind = 0;
   body = std::make_unique<BrainSlug>(position);
@@ -53,8 +58,11 @@ void Player::init(const Vector2 &position) {
 
 void Player::setColour(int index) {
   colourIndex = index;
-  if (humanBody && kind != EnemyKind && kind != BossKind && index >= 0 && index <= 3 && body)
+  if (humanBody && kind != EnemyKind && kind != BossKind && index >= 0 && index <= 3 && body) {
     body->setLayerColour(0, colourName(index));
+    body->mark = markName(index);
+    body->showMark();
+  }
 }
 
 float Player::distanceTo(const Player &other) const {
@@ -260,6 +268,7 @@ std::unique_ptr<SpriteObject> Player::leaveHost() {
   host->textureNames[0] = "PersonStillShirt";
   host->textureNames[1] = "PersonStill";
   host->baseName = "Person";
+  host->showMark();
   humanBody = false;
   weapon.reset();
   return host;

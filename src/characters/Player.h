@@ -89,6 +89,8 @@ public:
 
   // The colour database names of the colour indices 0..3.
   static const char *colourName(int index);
+  // The weapon mark of colour index ("Uzi", "Laser", "Shuriken", "Rocket"); "" otherwise.
+  static const char *markName(int index);
 
 protected:
   // For the other kinds: no body yet, every field at its default.

@@ -40,3 +40,7 @@ const std::string &SpriteObject::frame() const {
 void SpriteObject::setFrame(const std::string &name) {
   if (textureNames.size() > 1) textureNames[1] = name;
 }
+
+void SpriteObject::showMark() {
+  if (textureNames.size() > 2) textureNames[2] = mark.empty() ? std::string() : frame() + "Mark" + mark;
+}

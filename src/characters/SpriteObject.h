@@ -36,4 +36,10 @@ public:
   // The frame shown: layer 1's texture name ("" when there is no layer 1).
   const std::string &frame() const;
   void setFrame(const std::string &name);
+
+  // The weapon mark on a shirt's sleeve ("" for none): layer 2 shows the
+  // frame's picture of it, so that a shirt's weapon is told by more than its
+  // colour.
+  std::string mark;
+  void showMark();
 };

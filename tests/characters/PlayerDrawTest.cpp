@@ -46,16 +46,16 @@ TEST(PlayerDrawTest, ThePlayerInAHostDrawsBodyWeaponArmRiderThenTheSlugAndHostBa
   const auto draws = drawsOf(*host);
   std::vector<std::string> names;
   for (const auto &d : draws) names.push_back(d.texture);
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"PersonWeaponStillShirt", "PersonWeaponStill", "Uzi", "PersonWeaponArm",
-                                      "BrainSlug1", "BrainSlugEye", "HealthBar", "HealthBar"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"PersonWeaponStillShirt", "PersonWeaponStill",
+                                             "PersonWeaponStillMarkUzi", "Uzi", "PersonWeaponArm",
+                                             "BrainSlug1", "BrainSlugEye", "HealthBar", "HealthBar"}));
   const auto &v = host->body->shape.vertices;
   const float x = v[0].x;
   const float width = v[1].x - v[0].x;
   const float top = v[0].y - 7.0f - 15.0f;
-  ASSERT_EQ(draws.size(), 8u);
-  expectBar(draws[6], x, top - 7.0f, x + width / 2.0f, top - 2.0f, "green");
-  expectBar(draws[7], x, top, x + width / 2.0f, top + 5.0f, "red");
+  ASSERT_EQ(draws.size(), 9u);
+  expectBar(draws[7], x, top - 7.0f, x + width / 2.0f, top - 2.0f, "green");
+  expectBar(draws[8], x, top, x + width / 2.0f, top + 5.0f, "red");
 }
 
 TEST(PlayerDrawTest, BareSlugHasOneGreenBarAndACivilianOneRedBarJustAboveTheShape) {

@@ -271,3 +271,29 @@ TEST(PossessionTest, ALeapThatCannotLandIsDroppedAndTheControlsComeBack) {
   player.update(0.016f);
   EXPECT_FLOAT_EQ(player.body->velocity.x, -300.0f);
 }
+
+TEST(PossessionTest, TheSleeveMarkShowsTheShirtsWeaponInEveryFrameOnCivilianHostAndLeftBody) {
+  const char *marks[] = {"Uzi", "Laser", "Shuriken", "Rocket"};
+  for (int colour = 0; colour < 4; ++colour) {
+    const std::string mark = std::string("Mark") + marks[colour];
+    Civilian civilian(Vector2(0.0f, 0.0f));
+    civilian.setColour(colour);
+    EXPECT_EQ(civilian.body->textureNames[2], "PersonStill" + mark);
+    civilian.body->ground = nullptr;
+    civilian.body->update(0.01f);
+    EXPECT_EQ(civilian.body->textureNames[2], "PersonJump" + mark) << "the mark follows the frame";
+
+    Player player(Vector2(0.0f, 0.0f));
+    player.possess(civilian);
+    EXPECT_EQ(player.body->textureNames[2], "PersonWeaponStill" + mark);
+    const auto left = player.leaveHost();
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->textureNames[2], "PersonStill" + mark);
+  }
+  // Agents and the boss wear no shirt and carry no mark.
+  Enemy agent(Vector2(0.0f, 0.0f));
+  agent.setColour(1);
+  EXPECT_EQ(agent.body->textureNames[2], "");
+  Boss boss(Vector2(0.0f, 0.0f));
+  EXPECT_EQ(boss.body->textureNames[2], "");
+}
