@@ -177,7 +177,15 @@ std::string format_settings(const Settings &s) {
 
 std::string write_settings(const std::string &path, const Settings &settings) {
   const std::string text = format_settings(settings);
-  const std::filesystem::path target(path);
+  std::filesystem::path target(path);
+  // A link (a player's dotfiles kept elsewhere) stays a link: its target is
+  // replaced.
+  std::error_code ec;
+  for (int hops = 0; hops < 8 && std::filesystem::is_symlink(target, ec); ++hops) {
+    const std::filesystem::path to = std::filesystem::read_symlink(target, ec);
+    if (ec) break;
+    target = to.is_absolute() ? to : target.parent_path() / to;
+  }
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   std::string temp = (folder / (target.filename().string() + ".XXXXXX")).string();
@@ -199,7 +207,7 @@ std::string write_settings(const std::string &path, const Settings &settings) {
   if (why.empty() && fchmod(fd, 0644) != 0) why = std::strerror(errno);
   if (why.empty() && fsync(fd) != 0) why = std::strerror(errno);
   if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
-  if (why.empty() && std::rename(temp.c_str(), path.c_str()) != 0) why = std::strerror(errno);
+  if (why.empty() && std::rename(temp.c_str(), target.c_str()) != 0) why = std::strerror(errno);
   if (!why.empty()) ::unlink(temp.c_str());
   return why;
 }
