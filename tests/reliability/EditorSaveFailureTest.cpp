@@ -253,6 +253,64 @@ TEST(EditorSave, InAFolderThatMayNotBeWrittenAWritableLevelIsSavedInPlace) {
   });
 }
 
+// Two copies of the game with the editor open on the same level, saving
+// over and over: the file is always one whole level, never empty or torn.
+TEST(EditorSave, TwoEditorsSavingAtOnceNeverLeaveAnEmptyOrTornFile) {
+  TempWorkDir shared;
+  shared.writeFile("levels/Level1.txt", oldLevel);
+  const fs::path folder = shared.path();
+  std::vector<pid_t> editors;
+  for (int copy = 0; copy < 2; ++copy) {
+    const pid_t child = fork();
+    if (child == 0) {
+      int code = 0;
+      {
+        HeadlessEngine hx;
+        fs::current_path(folder);
+        LevelEditor editor(1);
+        for (int i = 0; i < 100 + 150 * copy; ++i) {
+          LevelEditor::Edit add;
+          add.kind = LevelEditor::Edit::Kind::Insert;
+          add.group = LevelEditor::Group::Characters;
+          add.index = editor.characters.size();
+          add.after.keyword = "Civilian";
+          add.after.position = Vector2(40.0f * i, 300.0f);
+          editor.applyEdit(add);
+        }
+        for (int i = 0; i < 100 && code == 0; ++i)
+          if (!editor.saveLevel()) code = 1;
+      }
+      _exit(code);
+    }
+    editors.push_back(child);
+  }
+  std::vector<std::string> seen;
+  for (int running = 2; running > 0;) {
+    const std::string now = shared.readFile("levels/Level1.txt");
+    if (std::find(seen.begin(), seen.end(), now) == seen.end()) seen.push_back(now);
+    running = 0;
+    for (pid_t editor : editors)
+      if (waitpid(editor, nullptr, WNOHANG) == 0) ++running;
+  }
+  for (pid_t editor : editors) {
+    int status = 0;
+    waitpid(editor, &status, 0);
+  }
+  // The old level and the two editors' levels, and nothing else.
+  const auto levelOf = [](int civilians) {
+    std::string text = "Old\nPlayer 50 500\nPlatform 400 560 300 40 Platform\nBoss 900 400\n";
+    for (int i = 0; i < civilians; ++i) text += "Civilian " + std::to_string(40 * i) + " 300\n";
+    return text + "End";
+  };
+  const std::vector<std::string> whole = {oldLevel, levelOf(100), levelOf(250)};
+  for (const std::string &level : seen)
+    EXPECT_NE(std::find(whole.begin(), whole.end(), level), whole.end()) << level.size() << " bytes";
+  EXPECT_GE(seen.size(), 2u);
+  std::vector<std::string> names;
+  for (const fs::path &file : filesIn("levels")) names.push_back(file.filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"Level1.txt"});
+}
+
 // A level file that is a symbolic link stays one; the file it points to gets
 // the level.
 TEST(EditorSave, ALevelThatIsALinkIsWrittenThroughIt) {
