@@ -247,12 +247,16 @@ def _mark_symbol(name):
     return '<path d="M0,-2.6 L1.9,1.0 L0.7,1.0 L0.7,2.5 L-0.7,2.5 L-0.7,1.0 L-1.9,1.0 Z" fill="#fff"/>'  # a rocket
 
 
+def mark_patch(name):
+    """The patch alone, centred on the origin."""
+    return ('<circle r="3.9" fill="#15151c" stroke="#f0f0f4" stroke-width="0.7"/>'
+            f'<g transform="scale(0.8)">{_mark_symbol(name)}</g>')
+
+
 def weapon_mark(frame, armed, name):
     """The round patch of the shirt's weapon on the near sleeve (on the back
     of an armed host, whose weapon arm covers the sleeve) of one frame
     (a layer over the whole 75 x 150 body): dark with a light rim, so that it
     reads on every shirt colour; a different shape for each weapon."""
     cx, cy = _near_sleeve_centre(frame, armed)
-    return (f'<g transform="translate({cx:.2f},{cy:.2f})">'
-            '<circle r="3.9" fill="#15151c" stroke="#f0f0f4" stroke-width="0.7"/>'
-            f'<g transform="scale(0.8)">{_mark_symbol(name)}</g></g>')
+    return f'<g transform="translate({cx:.2f},{cy:.2f})">{mark_patch(name)}</g>'

@@ -211,11 +211,14 @@ def instructions(slug_svg="", weapons=()):
         yy += 36 + 21 * (len(lines) - 1)
     if weapons:
         body += _text(56, 460, "A host's shirt picks your weapon:", 15, "#e8e8f0")
-        for i, (colour, label, svg, w, h) in enumerate(weapons):
+        for i, (colour, label, svg, w, h, *mark) in enumerate(weapons):
             x = 56 + i * 84
             body += f'<rect x="{x}" y="470" width="76" height="56" rx="6" fill="#1a1d33" stroke="{colour}" stroke-width="2"/>'
             sc = min(60 / w, 30 / h)
             body += f'<g transform="translate({x + 38 - w * sc / 2},{490 - h * sc / 2}) scale({sc})">{svg}</g>'
+            if mark:
+                # the mark the shirt carries on its sleeve
+                body += f'<g transform="translate({x + 68},{478}) scale(1.7)">{mark[0]}</g>'
             body += _text(x + 38, 520, label, 11, colour, "bold", "middle")
     body += _text(420, 196, "LEVEL EDITOR", 21, "#b6ff6a", "bold")
     yy = 232
