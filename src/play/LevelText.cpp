@@ -1,5 +1,6 @@
 #include "play/LevelText.h"
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -10,18 +11,9 @@ bool isSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-struct Position {
-  int line = 1, column = 1;
-  // Saturating: a file of billions of blank lines must not overflow.
-  void step(char c) {
-    if (c == '\n') {
-      if (line < INT_MAX) ++line;
-      column = 1;
-    } else if (column < INT_MAX) {
-      ++column;
-    }
-  }
-};
+int clampedInt(std::size_t n) {
+  return n > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(n);
+}
 
 } // namespace
 
@@ -30,47 +22,49 @@ std::string readLevelText(std::streambuf &source, std::size_t tokenBytes, std::s
   cut = LevelTextCut();
   std::string text;
   std::string token; // the token being read, kept back until it is whole
-  Position at, tokenAt;
+  // The cut lies at the end of text: counted only when there is one.
   const auto stop = [&](const std::string &reason) {
     cut.happened = true;
-    cut.line = tokenAt.line;
-    cut.column = tokenAt.column;
+    const std::size_t breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    const std::size_t lastBreak = text.rfind('\n');
+    cut.line = clampedInt(breaks + 1);
+    cut.column = clampedInt((lastBreak == std::string::npos ? text.size() : text.size() - lastBreak - 1) + 1);
     cut.token = token.substr(0, tokenBytes);
     cut.reason = reason;
+    return text;
   };
-  const std::string tooLong = "a token longer than " + std::to_string(tokenBytes) + " bytes";
-  const std::string tooBig = "more than " + std::to_string(totalBytes) + " bytes";
   std::vector<char> chunk(65536);
   for (;;) {
     const std::streamsize got = source.sgetn(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     if (got <= 0) break;
-    for (std::streamsize i = 0; i < got; ++i) {
-      const char c = chunk[static_cast<std::size_t>(i)];
-      if (!isSpace(c)) {
-        if (token.empty()) tokenAt = at;
-        if (token.size() == tokenBytes) {
-          token += c;
-          stop(tooLong);
-          return text;
-        }
-        token += c;
-      } else {
+    const char *p = chunk.data();
+    const char *const end = p + got;
+    // Runs of whitespace and of token characters, each taken whole.
+    while (p < end) {
+      const bool space = isSpace(*p);
+      const char *q = p;
+      while (q < end && isSpace(*q) == space) ++q;
+      const std::size_t n = static_cast<std::size_t>(q - p);
+      if (space) {
         if (!token.empty()) {
           text += token;
           token.clear();
         }
-        if (text.size() >= totalBytes) {
-          tokenAt = at;
-          stop(tooBig);
-          return text;
+        if (text.size() + n > totalBytes) {
+          text.append(p, totalBytes - text.size());
+          return stop("more than " + std::to_string(totalBytes) + " bytes");
         }
-        text += c;
+        text.append(p, n);
+      } else if (token.size() + n > tokenBytes) {
+        token.append(p, std::min(n, tokenBytes + 1 - token.size()));
+        return stop("a token longer than " + std::to_string(tokenBytes) + " bytes");
+      } else if (text.size() + token.size() + n > totalBytes) {
+        token.append(p, std::min(n, totalBytes + 1 - text.size() - token.size()));
+        return stop("more than " + std::to_string(totalBytes) + " bytes");
+      } else {
+        token.append(p, n);
       }
-      if (text.size() + token.size() > totalBytes) {
-        stop(tooBig);
-        return text;
-      }
-      at.step(c);
+      p = q;
     }
   }
   text += token;
