@@ -44,11 +44,14 @@ float EditorNotices::render(std::uint64_t nowMs, float top, float windowWidth) c
 
 namespace {
 unsigned long editorsLeft = 0;
-}
+// Initialised before, and so destroyed after, every object of dynamic
+// initialisation: an editor that some static holder releases at exit still
+// finds it.
+constinit EditorNotices leavingNotices;
+} // namespace
 
 EditorNotices &EditorNotices::leaving() {
-  static EditorNotices notices;
-  return notices;
+  return leavingNotices;
 }
 
 unsigned long EditorNotices::timesLeft() {
