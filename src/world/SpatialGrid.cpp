@@ -32,14 +32,14 @@ void SpatialGrid::rebuild(const std::vector<Box> &boxes, const std::vector<bool>
   spans_.assign(boxes.size(), Span{});
   stamps_.assign(boxes.size(), 0);
   stamp_ = 0;
-  filedCount_ = 0;
+  filedIndices_.clear();
 
   double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
   bool any = false;
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     if (!filed.empty() && !filed[i]) continue;
     filed_[i] = 1;
-    ++filedCount_;
+    filedIndices_.push_back(static_cast<std::uint32_t>(i));
     const Box &b = boxes[i];
     if (!small(b)) continue;
     if (!any) {
@@ -54,7 +54,7 @@ void SpatialGrid::rebuild(const std::vector<Box> &boxes, const std::vector<bool>
 
   // About as many cells as boxes, none smaller than a character.
   double cell = 128.0;
-  const double limit = 4.0 * static_cast<double>(filedCount_) + 1024.0;
+  const double limit = 4.0 * static_cast<double>(filedIndices_.size()) + 1024.0;
   while (((right - left) / cell + 1.0) * ((bottom - top) / cell + 1.0) > limit) cell *= 2.0;
   originX_ = left;
   originY_ = top;
@@ -128,9 +128,9 @@ void SpatialGrid::query(const Box &q, std::vector<std::size_t> &out) const {
                                                 : (static_cast<double>(span.x1 - span.x0) + 1.0) *
                                                       (static_cast<double>(span.y1 - span.y0) + 1.0);
   // A query too large for the cells (or not finite) looks at every box.
-  if (span.x1 < span.x0 || cellsCovered > static_cast<double>(filedCount_)) {
-    for (std::size_t i = 0; i < boxes_.size(); ++i)
-      if (filed_[i] && boxes_[i].overlaps(q)) out.push_back(i);
+  if (span.x1 < span.x0 || cellsCovered > static_cast<double>(filedIndices_.size())) {
+    for (const std::uint32_t i : filedIndices_)
+      if (boxes_[i].overlaps(q)) out.push_back(i);
     return;
   }
   if (++stamp_ == 0) {

@@ -47,5 +47,5 @@ private:
   mutable std::uint32_t stamp_ = 0;
   double originX_ = 0.0, originY_ = 0.0, inverseCell_ = 1.0;
   int columns_ = 0, rows_ = 0;
-  std::size_t filedCount_ = 0;
+  std::vector<std::uint32_t> filedIndices_; // ascending
 };
