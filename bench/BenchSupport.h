@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Engine_Internal.h"
 #include "engine/Gamestate.h"
+#include "engine/Sound.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -91,7 +92,11 @@ inline Zeni::Options headlessOptions() {
 struct Session {
   WorkDir dir;
   std::unique_ptr<Zeni::Engine> engine;
-  Session() : engine(std::make_unique<Zeni::Engine>(headlessOptions())) {}
+  // The sound singletons are made first, so that they outlive the engine
+  // and the states it still holds when the program exits.
+  Session()
+      : engine((Zeni::get_Sound_Source_Pool(), Zeni::get_Sound(),
+                std::make_unique<Zeni::Engine>(headlessOptions()))) {}
   ~Session() {
     Zeni::get_Game().clear();
     engine.reset(); // before the directory goes
