@@ -61,6 +61,7 @@ void frames(benchmark::State &state, bool headless) {
     Zeni::get_Game().push_state(play);
     auto &video = static_cast<Zeni::detail::Video_Impl &>(Zeni::get_Video());
     int frame = 0;
+    double presenting = 0.0;
     const auto oneFrame = [&] {
       Player &me = *play->player;
       me.controls[Player::Right] = frame % 240 < 200;
@@ -71,7 +72,11 @@ void frames(benchmark::State &state, bool headless) {
       video.begin_frame();
       play->render();
       video.end_frame();
-      if (!headless) SDL_RenderPresent(renderer);
+      if (!headless) {
+        const auto presentStart = Clock::now();
+        SDL_RenderPresent(renderer);
+        presenting += std::chrono::duration<double>(Clock::now() - presentStart).count();
+      }
       ++frame;
     };
     for (int i = 0; i < 120; ++i) oneFrame();
@@ -91,6 +96,7 @@ void frames(benchmark::State &state, bool headless) {
       }
     }
     state.counters["rss_MB"] = residentMegabytes();
+    if (state.iterations() > 0) state.counters["present_us"] = presenting / static_cast<double>(frame) * 1e6;
     Zeni::get_Game().clear();
   }
   engine.reset();
