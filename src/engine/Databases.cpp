@@ -9,14 +9,19 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -179,46 +184,128 @@ void check_picture_size(SDL_RWops *file, const std::string &path) {
                 std::to_string(max_picture_bytes >> 20) + " MiB of pixels");
 }
 
+namespace {
+
+// One picture of the texture list, decoded off the main thread: the surface
+// in the target's format, or what went wrong, exactly as the load in list
+// order has always reported it.
+struct Decoded {
+  std::string name;
+  Texture_Entry entry;
+  SDL_Surface *surface = nullptr;
+  std::exception_ptr error;
+};
+
+void decode(Decoded &job) {
+  try {
+    const std::string &name = job.name;
+    Texture_Entry &entry = job.entry;
+    SDL_RWops *file = open_regular_rw(entry.file, "texture file");
+    try {
+      check_picture_size(file, entry.file);
+    } catch (const Error &e) {
+      SDL_RWclose(file);
+      throw Error("Cannot load texture " + Zeni::quoted(name) + ": " + e.what());
+    }
+    SDL_Surface *surface = IMG_Load_RW(file, 1);
+    if (surface && (surface->w > max_picture_side || surface->h > max_picture_side)) {
+      SDL_FreeSurface(surface);
+      throw Error("Cannot load texture " + Zeni::quoted(name) + " from " + Zeni::quoted(entry.file) +
+                  ": more than " + std::to_string(max_picture_side) + " pixels a side");
+    }
+    if (!surface)
+      throw Error("Cannot load texture " + Zeni::quoted(name) + " from " + Zeni::quoted(entry.file) + ": " +
+                  IMG_GetError());
+    entry.width = surface->w;
+    entry.height = surface->h;
+    entry.opaque = every_pixel_opaque(surface);
+    // In the target's own pixel format, a draw copies pixels instead of
+    // swapping their channels every time.
+    if (SDL_ISPIXELFORMAT_ALPHA(surface->format->format) &&
+        surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+      if (SDL_Surface *converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+        SDL_FreeSurface(surface);
+        surface = converted;
+      }
+    }
+    job.surface = surface;
+  } catch (...) {
+    job.error = std::current_exception();
+  }
+}
+
+} // namespace
+
 Texture_Database::Texture_Database(const std::string &path) {
   pugi::xml_document doc;
   const pugi::xml_node root = load_xml(doc, path, "textures");
   Context &ctx = context();
+  // The list is read first; a fault in it counts only once every picture
+  // before it has been loaded, as when each was loaded in turn.
+  std::vector<Decoded> jobs;
+  std::exception_ptr listFault;
   try {
     for (const pugi::xml_node node : root.children("texture")) {
-      const std::string name = required(node, "name", path);
-      Texture_Entry entry;
-      entry.file = data_file(required(node, "file", path));
-      entry.wrap = parse_bool(node, "wrap", false, path);
-      SDL_RWops *file = open_regular_rw(entry.file, "texture file");
-      try {
-        check_picture_size(file, entry.file);
-      } catch (const Error &e) {
-        SDL_RWclose(file);
-        throw Error("Cannot load texture " + Zeni::quoted(name) + ": " + e.what());
-      }
-      SDL_Surface *surface = IMG_Load_RW(file, 1);
-      if (surface && (surface->w > max_picture_side || surface->h > max_picture_side)) {
-        SDL_FreeSurface(surface);
-        throw Error("Cannot load texture " + Zeni::quoted(name) + " from " + Zeni::quoted(entry.file) +
-                    ": more than " + std::to_string(max_picture_side) + " pixels a side");
-      }
-      if (!surface)
-        throw Error("Cannot load texture " + Zeni::quoted(name) + " from " + Zeni::quoted(entry.file) + ": " +
-                    IMG_GetError());
-      entry.width = surface->w;
-      entry.height = surface->h;
-      entry.opaque = every_pixel_opaque(surface);
-      // In the target's own pixel format, a draw copies pixels instead of
-      // swapping their channels every time.
-      if (SDL_ISPIXELFORMAT_ALPHA(surface->format->format) &&
-          surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        if (SDL_Surface *converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
-          SDL_FreeSurface(surface);
-          surface = converted;
+      Decoded job;
+      job.name = required(node, "name", path);
+      job.entry.file = data_file(required(node, "file", path));
+      job.entry.wrap = parse_bool(node, "wrap", false, path);
+      jobs.push_back(std::move(job));
+    }
+  } catch (...) {
+    listFault = std::current_exception();
+  }
+
+  // Decoding the pictures is most of the start-up: a helper thread and this
+  // one take them in list order while this one makes the textures in the
+  // same order.
+  std::vector<std::atomic<bool>> done(jobs.size());
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> stop{false};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < jobs.size() && !stop; i = next++) {
+      decode(jobs[i]);
+      done[i].store(true, std::memory_order_release);
+      done[i].notify_one();
+    }
+    // SDL frees a thread's error message only for threads it made itself.
+    SDL_TLSCleanup();
+  };
+  // One helper nearly halves the time; each further one saves less than it
+  // costs in resident memory (every thread keeps its own heap).
+  const unsigned helpers = std::thread::hardware_concurrency() > 1 ? 1 : 0;
+  std::vector<std::jthread> threads;
+  try {
+    for (unsigned t = 0; t < helpers && t < jobs.size(); ++t) threads.emplace_back(work);
+  } catch (const std::system_error &) {
+    // Fewer helpers, or none: this thread decodes what they do not.
+  }
+  const auto finish = [&] {
+    stop = true;
+    threads.clear(); // joins
+    for (Decoded &job : jobs)
+      if (job.surface) SDL_FreeSurface(job.surface);
+  };
+
+  try {
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      while (!done[i].load(std::memory_order_acquire)) {
+        const std::size_t j = next++;
+        if (j >= jobs.size()) {
+          done[i].wait(false, std::memory_order_acquire);
+          break;
         }
+        decode(jobs[j]);
+        done[j].store(true, std::memory_order_release);
+        done[j].notify_one();
       }
-      entry.texture = SDL_CreateTextureFromSurface(ctx.renderer, surface);
-      SDL_FreeSurface(surface);
+      Decoded &job = jobs[i];
+      if (job.error) std::rethrow_exception(job.error);
+      const std::string &name = job.name;
+      Texture_Entry entry = job.entry;
+      entry.texture = SDL_CreateTextureFromSurface(ctx.renderer, job.surface);
+      SDL_FreeSurface(job.surface);
+      job.surface = nullptr;
       if (!entry.texture)
         throw Error("Cannot create texture " + Zeni::quoted(name) + " from " + Zeni::quoted(entry.file) +
                     ": " + SDL_GetError());
@@ -227,8 +314,11 @@ Texture_Database::Texture_Database(const std::string &path) {
       if (old != entries_.end()) SDL_DestroyTexture(old->second.texture);
       entries_[name] = entry;
     }
+    finish();
+    if (listFault) std::rethrow_exception(listFault);
     if (!entries_.count(missing_texture_name)) add_stand_in(ctx.renderer);
   } catch (...) {
+    finish();
     for (auto &entry : entries_) SDL_DestroyTexture(entry.second.texture);
     throw;
   }

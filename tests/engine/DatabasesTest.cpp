@@ -96,6 +96,24 @@ TEST(DatabasesTest, MissingCorruptOrUnreadableFilesAreErrorsNamingTheFile) {
          d.writeFile("config/textures.xml", "<textures><texture name=\"X\"/></textures>");
        },
        [] { Zeni::get_Textures(); }, "file"},
+      // Pictures are decoded side by side, but the fault reported is still
+      // the first in list order.
+      {"two corrupt pictures",
+       [](TempWorkDir &d) {
+         d.writeFile("textures/first.png", "not a picture");
+         d.writeFile("textures/second.png", "not one either");
+         d.writeFile("config/textures.xml", "<textures><texture name=\"A\" file=\"textures/Lose.png\"/>"
+                                            "<texture name=\"B\" file=\"textures/first.png\"/>"
+                                            "<texture name=\"C\" file=\"textures/second.png\"/></textures>");
+       },
+       [] { Zeni::get_Textures(); }, "textures/first.png"},
+      {"a corrupt picture before a texture without file",
+       [](TempWorkDir &d) {
+         d.writeFile("textures/first.png", "not a picture");
+         d.writeFile("config/textures.xml", "<textures><texture name=\"B\" file=\"textures/first.png\"/>"
+                                            "<texture name=\"X\"/></textures>");
+       },
+       [] { Zeni::get_Textures(); }, "textures/first.png"},
   };
   for (const auto &c : cases) {
     auto engine = engineWith(c.change);
