@@ -794,32 +794,26 @@ void LevelEditor::applyEdit(Edit edit) {
 }
 
 bool LevelEditor::undo() {
-  if (done_.empty()) return false;
-  // Whatever is grabbed may be taken out by the undo.
-  stretching = nullptr;
-  dragTarget = nullptr;
-  dragCharacter = nullptr;
-  const unsigned gesture = done_.back().gesture;
-  while (!done_.empty() && done_.back().gesture == gesture) {
-    perform(done_.back(), false);
-    undone_.push_back(std::move(done_.back()));
-    done_.pop_back();
-  }
-  modified = true;
-  ++revision_;
-  return true;
+  return replayGesture(done_, undone_, false);
 }
 
 bool LevelEditor::redo() {
-  if (undone_.empty()) return false;
+  return replayGesture(undone_, done_, true);
+}
+
+// Moves the last gesture's edits from one history to the other, undoing or
+// redoing each on the way.
+bool LevelEditor::replayGesture(std::vector<Edit> &from, std::vector<Edit> &to, bool forward) {
+  if (from.empty()) return false;
+  // Whatever is grabbed may be taken out by the change.
   stretching = nullptr;
   dragTarget = nullptr;
   dragCharacter = nullptr;
-  const unsigned gesture = undone_.back().gesture;
-  while (!undone_.empty() && undone_.back().gesture == gesture) {
-    perform(undone_.back(), true);
-    done_.push_back(std::move(undone_.back()));
-    undone_.pop_back();
+  const unsigned gesture = from.back().gesture;
+  while (!from.empty() && from.back().gesture == gesture) {
+    perform(from.back(), forward);
+    to.push_back(std::move(from.back()));
+    from.pop_back();
   }
   modified = true;
   ++revision_;

@@ -161,6 +161,7 @@ private:
   void change(Group group, std::size_t index, const LevelRecord &object);
   void remove(Group group, std::size_t index);
   void perform(const Edit &edit, bool forward);
+  bool replayGesture(std::vector<Edit> &from, std::vector<Edit> &to, bool forward);
   // Which list holds the object (or whose body it is), and where.
   bool locate(const GameObject *object, Group &group, std::size_t &index) const;
   void moveGrabbed(const Vector2 &to);

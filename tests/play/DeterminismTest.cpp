@@ -3,38 +3,17 @@
 #include "play/PlayState.h"
 
 #include "engine/Events.h"
+#include "support/StateHash.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
-class StateHash {
-public:
-  void add(std::uint64_t value) {
-    for (int i = 0; i < 8; ++i) {
-      hash_ ^= (value >> (8 * i)) & 0xffu;
-      hash_ *= 1099511628211ull;
-    }
-  }
-  void add(float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    add(static_cast<std::uint64_t>(bits));
-  }
-  void add(const Vector2 &v) {
-    add(v.x);
-    add(v.y);
-  }
-  std::uint64_t value() const { return hash_; }
-
-private:
-  std::uint64_t hash_ = 14695981039346656037ull;
-};
+using velquor_test::StateHash;
 
 void hashFrame(const PlayState &ps, StateHash &hash) {
   hash.add(static_cast<std::uint64_t>(static_cast<std::int64_t>(ps.score)));

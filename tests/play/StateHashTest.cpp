@@ -12,6 +12,7 @@
 #include "play/PlayState.h"
 
 #include "engine/Events.h"
+#include "support/StateHash.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -32,31 +32,7 @@ namespace {
 constexpr int checkpointEvery = 50;
 constexpr float frameTime = 0.016f;
 
-class StateHash {
-public:
-  void add(std::uint64_t value) {
-    for (int i = 0; i < 8; ++i) {
-      hash_ ^= (value >> (8 * i)) & 0xffu;
-      hash_ *= 1099511628211ull;
-    }
-  }
-  void add(int value) { add(static_cast<std::uint64_t>(static_cast<std::int64_t>(value))); }
-  void add(bool value) { add(static_cast<std::uint64_t>(value ? 1 : 0)); }
-  // The bits, so that even -0 against 0 or a different NaN counts.
-  void add(float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    add(static_cast<std::uint64_t>(bits));
-  }
-  void add(const Vector2 &v) {
-    add(v.x);
-    add(v.y);
-  }
-  std::uint64_t value() const { return hash_; }
-
-private:
-  std::uint64_t hash_ = 14695981039346656037ull;
-};
+using velquor_test::StateHash;
 
 void hashObject(const GameObject &o, StateHash &hash) {
   hash.add(o.position);
