@@ -242,6 +242,10 @@ public:
   double scale_x = 1.0, scale_y = 1.0, offset_x = 0.0, offset_y = 0.0;
   SDL_Rect clip{0, 0, 0, 0};
   bool software = false; // SDL's software renderer (headless): needs care
+  // The software renderer draws into a surface of the textures' own format,
+  // unscaled: its nearest-neighbour copies can be predicted pixel for pixel.
+  bool direct_copies = false;
+  std::size_t copies_split = 0; // scaled copies sent in pieces that take SDL's direct path
 
   // One vertex while clipping: pixel position, texture coordinate, colour.
   struct Clip_Vertex {

@@ -76,6 +76,14 @@ float clamp01(double x) {
   return static_cast<float>(std::clamp(x, 0.0, 1.0));
 }
 
+// A target whose scaled copies may be split (see split_copy).
+struct Copy_Target {
+  int width, height; // of the surface
+  SDL_Rect clip;
+  SDL_Texture *texture;
+  std::size_t *split; // counts the copies split
+};
+
 // Where the triangles of one primitive go, and how their vertices are made.
 struct Emitter {
   std::vector<SDL_Vertex> &out;
@@ -85,6 +93,8 @@ struct Emitter {
   bool uniform = false;
   SDL_Color color{0, 0, 0, 0};
   double du = 0.0, dv = 0.0;
+  // Set for an opaque, untinted texture on a predictable target.
+  const Copy_Target *copies = nullptr;
 };
 
 SDL_Vertex to_vertex(const Clip_Vertex &p, const Emitter &e) {
@@ -165,6 +175,129 @@ bool as_rectangle(Clip_Vertex *poly) {
   return true;
 }
 
+// A run of destination pixels along one axis and the source texels SDL's
+// nearest-neighbour stretch spreads over it.
+struct Span {
+  int dst, pixels, src, texels;
+};
+
+// SDL's software stretch of n texels over m pixels gives pixel i the texel
+// (inc / 2 + i * inc) >> 16, inc = (n << 16) / m.
+std::int64_t stretched(std::int64_t n, std::int64_t m, std::int64_t i) {
+  const std::int64_t inc = (n << 16) / m;
+  return (inc / 2 + i * inc) >> 16;
+}
+
+// Splits the visible pixels lo..hi of a stretch of texels src.. (n of them)
+// over pixels dst.. (m of them) into spans that, each stretched on its own,
+// take exactly the texels the whole stretch gives them. False when that
+// needs too many spans.
+bool split_axis(int src, int n, int dst, int m, int lo, int hi, int texture_size, std::vector<Span> &out) {
+  out.clear();
+  const auto texel = [&](int pixel) { return src + static_cast<int>(stretched(n, m, pixel - dst)); };
+  // The texel count with which a span of b pixels from p matches, or 0.
+  const auto fits = [&](int p, int b) {
+    const int first = texel(p), least = texel(p + b - 1) - first + 1;
+    for (const int a : {least, least + 1}) {
+      if (first + a > texture_size) break;
+      bool same = true;
+      for (int j = 0; j < b && same; ++j) same = first + stretched(a, b, j) == texel(p + j);
+      if (same) return a;
+    }
+    return 0;
+  };
+  constexpr std::size_t most = 16;
+  for (int p = lo; p < hi;) {
+    int good = 1, bad = hi - p + 1; // one pixel always fits
+    if (fits(p, hi - p) != 0) good = hi - p;
+    while (bad - good > 1) {
+      const int mid = good + (bad - good) / 2;
+      (fits(p, mid) != 0 ? good : bad) = mid;
+    }
+    if (out.size() == most) return false;
+    out.push_back(Span{p, good, texel(p), fits(p, good)});
+    p += good;
+  }
+  return true;
+}
+
+// A texture coordinate from which SDL's software renderer takes texel
+// `want` (after subtracting base, for a far edge), or a negative value.
+float texel_coordinate(int want, int base, int size) {
+  const auto gives = [&](float f) {
+    return static_cast<int>(f * static_cast<float>(size) - static_cast<float>(base)) == want;
+  };
+  const double at = static_cast<double>(want + base);
+  for (const double c : {(at + 0.25) / size, at / size}) {
+    float f = static_cast<float>(std::min(c, 1.0));
+    for (int k = 0; k < 4; ++k, f = std::nextafter(f, 2.0f))
+      if (f <= 1.0f && gives(f)) return f;
+  }
+  return -1.0f;
+}
+
+// SDL's software renderer copies a scaled rectangle that crosses its
+// surface's edge through a temporary surface as large as the rectangle: the
+// whole stretch, then the visible part. The same pixels come from stretching
+// only the visible part, in spans that restart the stretch where it would
+// otherwise pick other texels; those copies take SDL's direct path. v is the
+// rectangle as SDL would see it. False: send v as it is.
+bool split_copy(const SDL_Vertex (&v)[4], const Emitter &e) {
+  const Copy_Target &t = *e.copies;
+  // The destination and source rectangles, worked out as SDL does.
+  const float fx = v[0].position.x, fy = v[0].position.y;
+  const float fw = v[2].position.x - fx, fh = v[2].position.y - fy;
+  constexpr float limit = 16384.0f;
+  if (!(std::abs(fx) < limit && std::abs(fy) < limit && fw > 0.0f && fw < limit && fh > 0.0f && fh < limit))
+    return false;
+  const int dx = static_cast<int>(fx), dy = static_cast<int>(fy);
+  const int dw = static_cast<int>(fw), dh = static_cast<int>(fh);
+  if (dx >= 0 && dy >= 0 && dx + dw <= t.width && dy + dh <= t.height) return false; // direct already
+  Uint32 format = 0;
+  int tw = 0, th = 0;
+  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  if (SDL_QueryTexture(t.texture, &format, nullptr, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+      SDL_GetTextureScaleMode(t.texture, &mode) != 0 || mode != SDL_ScaleModeNearest)
+    return false; // not SDL's plain nearest-neighbour stretch
+  if (tw <= 0 || th <= 0 || tw >= 32768 || th >= 32768) return false; // SDL's stretch would overflow
+  const int sx = static_cast<int>(v[0].tex_coord.x * static_cast<float>(tw));
+  const int sy = static_cast<int>(v[0].tex_coord.y * static_cast<float>(th));
+  const int sw = static_cast<int>(v[2].tex_coord.x * static_cast<float>(tw) - static_cast<float>(sx));
+  const int sh = static_cast<int>(v[2].tex_coord.y * static_cast<float>(th) - static_cast<float>(sy));
+  if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || sx < 0 || sy < 0 || sx + sw > tw || sy + sh > th)
+    return false;
+  if (sw == dw && sh == dh) return false; // a plain blit clips exactly
+  const int x0 = std::max({dx, t.clip.x, 0}), x1 = std::min({dx + dw, t.clip.x + t.clip.w, t.width});
+  const int y0 = std::max({dy, t.clip.y, 0}), y1 = std::min({dy + dh, t.clip.y + t.clip.h, t.height});
+  if (x0 >= x1 || y0 >= y1) {
+    ++*t.split;
+    return true; // nothing of it shows
+  }
+  static thread_local std::vector<Span> xs, ys;
+  if (!split_axis(sx, sw, dx, dw, x0, x1, tw, xs) || !split_axis(sy, sh, dy, dh, y0, y1, th, ys))
+    return false;
+  const std::size_t start = e.out.size();
+  for (const Span &y : ys) {
+    const float v0 = texel_coordinate(y.src, 0, th), v1 = texel_coordinate(y.texels, y.src, th);
+    for (const Span &x : xs) {
+      const float u0 = texel_coordinate(x.src, 0, tw), u1 = texel_coordinate(x.texels, x.src, tw);
+      if (u0 < 0.0f || u1 < 0.0f || v0 < 0.0f || v1 < 0.0f) {
+        e.out.resize(start);
+        return false;
+      }
+      const float left = static_cast<float>(x.dst), right = static_cast<float>(x.dst + x.pixels);
+      const float top = static_cast<float>(y.dst), bottom = static_cast<float>(y.dst + y.pixels);
+      const SDL_Vertex corners[4] = {{{left, top}, v[0].color, {u0, v0}},
+                                     {{right, top}, v[0].color, {u1, v0}},
+                                     {{right, bottom}, v[0].color, {u1, v1}},
+                                     {{left, bottom}, v[0].color, {u0, v1}}};
+      for (const int k : {0, 1, 2, 0, 2, 3}) e.out.push_back(corners[k]);
+    }
+  }
+  ++*t.split;
+  return true;
+}
+
 // Triangles of a convex polygon. SDL's software renderer draws a pair that
 // forms a rectangle as a copy of a whole-texel source rectangle, which loses
 // a sliver thinner than a texel; such slivers get a centre vertex instead.
@@ -193,6 +326,7 @@ void fan(Clip_Vertex *poly, std::size_t n, const Emitter &e, int texture_width =
     // converted once.
     const SDL_Vertex v[4] = {to_vertex(poly[0], e), to_vertex(poly[1], e), to_vertex(poly[2], e),
                              to_vertex(poly[3], e)};
+    if (e.copies && split_copy(v, e)) return;
     for (const int k : {0, 1, 2, 0, 2, 3}) e.out.push_back(v[k]);
     return;
   }
@@ -362,6 +496,19 @@ void Video_Impl::begin_frame() {
   // Whatever is pending was drawn outside a frame: dropped, as the clear
   // below would cover it anyway.
   drop_pending();
+  {
+    // Split copies are only exact where SDL stretches straight into the
+    // target: same format, no renderer scale, the viewport the whole target.
+    const Context *ctx = context_or_null();
+    float sx = 0.0f, sy = 0.0f;
+    SDL_Rect viewport{0, 0, 0, 0};
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    SDL_RenderGetViewport(renderer, &viewport);
+    direct_copies = fast_paths && software && ctx && ctx->target && ctx->target->w == width &&
+                    ctx->target->h == height && ctx->target->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+                    sx == 1.0f && sy == 1.0f && viewport.x == 0 && viewport.y == 0 && viewport.w == width &&
+                    viewport.h == height;
+  }
   bound_any_ = false;
   set_2d();
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -444,6 +591,10 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
     }
   }
   const bool opaque = emit.uniform && emit.color.a == 255 && texture.opaque && texture.texture;
+  Copy_Target copies{width, height, clip, texture.texture, &copies_split};
+  if (opaque && fast_paths && direct_copies && emit.color.r == 255 && emit.color.g == 255 &&
+      emit.color.b == 255)
+    emit.copies = &copies;
 
   if (inside && few) {
     // Nothing to clip; without repeats the bounds stay as they are.
@@ -457,7 +608,9 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
                           static_cast<int>(std::ceil(xmax)) + 1, static_cast<int>(std::ceil(ymax)) + 1};
       std::vector<SDL_Vertex> &to = destination(texture.texture, opaque, box);
       const std::size_t before = to.size();
-      fan(small, n, Emitter{to, software, emit.uniform, emit.color});
+      Emitter direct{to, software, emit.uniform, emit.color};
+      direct.copies = emit.copies;
+      fan(small, n, direct);
       triangles_drawn += (to.size() - before) / 3;
       return;
     }

@@ -44,18 +44,37 @@ void writePatternPng(const velquor_test::TempWorkDir &dir, const std::string &re
   SDL_FreeSurface(s);
 }
 
+// An opaque picture whose every texel differs from its neighbours.
+void writeOpaquePatternPng(const velquor_test::TempWorkDir &dir, const std::string &relative, int w, int h) {
+  SDL_Surface *s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(s, nullptr);
+  for (int y = 0; y < h; ++y) {
+    auto *row = reinterpret_cast<std::uint32_t *>(static_cast<std::uint8_t *>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < w; ++x)
+      row[x] = 0xFF000000u | static_cast<std::uint32_t>(x % 256) << 16 |
+               static_cast<std::uint32_t>(y % 256) << 8 | static_cast<std::uint32_t>((x * 31 + y * 17) % 256);
+  }
+  const std::string path = (dir.path() / relative).string();
+  ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+  SDL_FreeSurface(s);
+}
+
 void prepareAssets(velquor_test::TempWorkDir &d) {
   velquor_test::writeTinyAssets(d);
   writePatternPng(d, "textures/Pattern.png", 24, 16);
   writePatternPng(d, "textures/PatternTile.png", 8, 8);
   velquor_test::writeRampPng(d, "textures/Ramp.png", 600, 400);
   velquor_test::writeRampPng(d, "textures/RampTile.png", 13, 11);
+  writeOpaquePatternPng(d, "textures/Band.png", 160, 110);
+  writeOpaquePatternPng(d, "textures/Strip.png", 7, 13);
   std::string xml = d.readFile("config/textures.xml");
   xml.replace(xml.find("</textures>"), 11,
               "<texture name=\"Pattern\" file=\"textures/Pattern.png\"/>"
               "<texture name=\"PatternTile\" file=\"textures/PatternTile.png\" wrap=\"true\"/>"
               "<texture name=\"Ramp\" file=\"textures/Ramp.png\"/>"
-              "<texture name=\"RampTile\" file=\"textures/RampTile.png\" wrap=\"true\"/></textures>");
+              "<texture name=\"RampTile\" file=\"textures/RampTile.png\" wrap=\"true\"/>"
+              "<texture name=\"Band\" file=\"textures/Band.png\" wrap=\"true\"/>"
+              "<texture name=\"Strip\" file=\"textures/Strip.png\"/></textures>");
   d.writeFile("config/textures.xml", xml);
 }
 
@@ -259,6 +278,57 @@ TEST_F(VideoFastPathTest, ScenesOfOneKindEachMatch) {
     SCOPED_TRACE(scene.what);
     compare(scene.draw);
   }
+}
+
+// Wide backdrop bands cross the window's edges at many scales: SDL would
+// stretch such a copy through a temporary surface; split into pieces that
+// stay inside, each texel must still land where it did.
+TEST_F(VideoFastPathTest, BandsCrossingTheEdgesAtManyScalesMatch) {
+  Zeni::Video &v = video();
+  const struct {
+    float zoom;            // window pixels per world unit
+    float dx, dy;          // where the view starts
+    float v0;              // first row of the texture (a little in, as the game's bands start)
+    int left = 0, top = 0; // where the viewport starts (the editor's leaves room for its bars)
+  } views[] = {{1.0f, 0.0f, 0.0f, 0.01f},         {1.0f, 37.0f, -13.0f, 0.0f},
+               {0.37f, 11.3f, 5.7f, 0.01f},       {0.5f, -3.0f, 2.0f, 0.01f},
+               {2.5f, 1.7f, 0.3f, 0.01f},         {3.0f, -0.4f, 7.9f, 0.0f},
+               {1.13f, 5.5f, 3.25f, 0.01f},       {0.81f, 0.0f, 0.0f, 0.3f},
+               {0.6f, 3.0f, 1.0f, 0.01f, 40, 28}, {1.0f, 0.0f, 0.0f, 0.01f, 40, 28}};
+  const std::size_t split_before = video().copies_split;
+  for (const auto &view : views) {
+    SCOPED_TRACE("zoom " + std::to_string(view.zoom) + " at " + std::to_string(view.dx) + ", " +
+                 std::to_string(view.dy));
+    compare([&] {
+      const float w = static_cast<float>(800 - view.left) / view.zoom,
+                  h = static_cast<float>(600 - view.top) / view.zoom;
+      v.set_2d({Point2f(view.dx, view.dy), Point2f(view.dx + w, view.dy + h)},
+               {Point2i(view.left, view.top), Point2i(800, 600)});
+      // Bands crossing the left and right edges, then the top, then the
+      // bottom, then all four; a non-wrapping strip stretched past both ends.
+      const float x0 = view.dx - 90.0f, x1 = view.dx + w + 70.0f, y0 = view.dy - 40.0f,
+                  y1 = view.dy + h + 50.0f;
+      const float across = (x1 - x0) / 160.0f, down = (y1 - y0) / 110.0f;
+      const float mid = view.dy + h / 2;
+      v.render(quad("Band", Color(), Point2f(x0, mid - 100), Point2f(0.2f, view.v0), Point2f(x1, mid - 100),
+                    Point2f(0.2f + across, view.v0), Point2f(x1, mid + 100), Point2f(0.2f + across, 1.0f),
+                    Point2f(x0, mid + 100), Point2f(0.2f, 1.0f)));
+      v.render(quad("Band", Color(), Point2f(view.dx + 20, y0), Point2f(0.0f, view.v0),
+                    Point2f(view.dx + w / 3, y0), Point2f(1.3f, view.v0), Point2f(view.dx + w / 3, mid),
+                    Point2f(1.3f, 2.0f), Point2f(view.dx + 20, mid), Point2f(0.0f, 2.0f)));
+      v.render(quad("Band", Color(), Point2f(view.dx + w / 2, mid + 10), Point2f(0.5f, view.v0),
+                    Point2f(view.dx + w - 30, mid + 10), Point2f(2.5f, view.v0),
+                    Point2f(view.dx + w - 30, y1), Point2f(2.5f, 1.0f + down / 2),
+                    Point2f(view.dx + w / 2, y1), Point2f(0.5f, 1.0f + down / 2)));
+      v.render(quad("Band", Color(), Point2f(x0, y0), Point2f(0.0f, view.v0), Point2f(x1, y0),
+                    Point2f(across, view.v0), Point2f(x1, y0 + (y1 - y0) / 4), Point2f(across, 0.9f),
+                    Point2f(x0, y0 + (y1 - y0) / 4), Point2f(0.0f, 0.9f)));
+      v.render(quad("Strip", Color(), Point2f(x0, mid + 120), Point2f(0.01f, 0.01f), Point2f(x1, mid + 120),
+                    Point2f(1.0f, 0.01f), Point2f(x1, mid + 160), Point2f(1.0f, 1.0f), Point2f(x0, mid + 160),
+                    Point2f(0.01f, 1.0f)));
+    });
+  }
+  EXPECT_GT(video().copies_split, split_before) << "the bands should have been split";
 }
 
 TEST_F(VideoFastPathTest, ABatchStillPendingWhenTheTextCacheIsRenewedIsDrawn) {
