@@ -584,13 +584,7 @@ void LevelEditor::on_mouse_motion(const Zeni::Mouse_Motion_Event &event) {
     if (locate(stretching, group, index)) {
       Platform shaped(*stretching);
       shaped.stretchTo(world);
-      Edit edit;
-      edit.kind = Edit::Kind::Change;
-      edit.group = group;
-      edit.index = index;
-      edit.gesture = grabGesture_;
-      edit.before = describe(group, index);
-      edit.after = edit.before;
+      Edit edit = grabChange(group, index);
       edit.after.position = shaped.position;
       edit.after.size = shaped.size;
       applyEdit(edit);
@@ -605,6 +599,12 @@ void LevelEditor::moveGrabbed(const Vector2 &to) {
   const bool found =
       dragCharacter ? locate(dragCharacter->body.get(), group, index) : locate(dragTarget, group, index);
   if (!found) return;
+  Edit edit = grabChange(group, index);
+  edit.after.position = to;
+  applyEdit(edit);
+}
+
+LevelEditor::Edit LevelEditor::grabChange(Group group, std::size_t index) const {
   Edit edit;
   edit.kind = Edit::Kind::Change;
   edit.group = group;
@@ -612,8 +612,7 @@ void LevelEditor::moveGrabbed(const Vector2 &to) {
   edit.gesture = grabGesture_;
   edit.before = describe(group, index);
   edit.after = edit.before;
-  edit.after.position = to;
-  applyEdit(edit);
+  return edit;
 }
 
 // ------------------------------------------------------------------ edits

@@ -161,6 +161,9 @@ private:
   void change(Group group, std::size_t index, const LevelRecord &object);
   void remove(Group group, std::size_t index);
   void perform(const Edit &edit, bool forward);
+  // A change of the object, as one step of the current grab; after starts
+  // as the object stands.
+  Edit grabChange(Group group, std::size_t index) const;
   bool replayGesture(std::vector<Edit> &from, std::vector<Edit> &to, bool forward);
   // Which list holds the object (or whose body it is), and where.
   bool locate(const GameObject *object, Group &group, std::size_t &index) const;
