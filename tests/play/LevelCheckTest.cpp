@@ -1,35 +1,17 @@
 #include "play/LevelCheck.h"
 
+#include "support/GameBinary.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-struct CheckRun {
-  int exitCode = -1;
-  std::string output;
-};
-
 // The game binary's --check-level on a file of the current folder.
-CheckRun checkWithTheGame(const std::string &file, const std::string &extra = "") {
-  const std::string command =
-      std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 120 ") + VELQUOR_GAME_BINARY +
-      " --check-level " + file + extra + " > check.txt 2>&1";
-  const int status = std::system(command.c_str());
-  CheckRun run;
-  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  std::ifstream in("check.txt");
-  std::ostringstream text;
-  text << in.rdbuf();
-  run.output = text.str();
-  return run;
+velquor_test::GameRun checkWithTheGame(const std::string &file, const std::string &extra = "") {
+  return velquor_test::runGameWith("--check-level " + file + extra);
 }
 
 struct BadLevel {
@@ -65,7 +47,7 @@ TEST(LevelCheck, ReportsEachFaultWithItsLineAndColumn) {
     SCOPED_TRACE(c.what);
     velquor_test::TempWorkDir dir;
     if (c.text) dir.writeFile("bad.txt", c.text);
-    const CheckRun run = checkWithTheGame("bad.txt");
+    const velquor_test::GameRun run = checkWithTheGame("bad.txt");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.output, c.report);
   }
@@ -76,7 +58,7 @@ TEST(LevelCheck, TheShippedLevelsAreSound) {
   for (int n = 1; n <= 3; ++n) {
     const std::string name = "Level" + std::to_string(n) + ".txt";
     dir.copyLevel(name);
-    const CheckRun run = checkWithTheGame("levels/" + name);
+    const velquor_test::GameRun run = checkWithTheGame("levels/" + name);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output, "\"levels/" + name + "\": the level is sound\n");
   }
@@ -85,10 +67,10 @@ TEST(LevelCheck, TheShippedLevelsAreSound) {
 TEST(LevelCheck, AnOptionTheCheckCannotUseIsAnError) {
   velquor_test::TempWorkDir dir;
   dir.copyLevel("Level1.txt");
-  const CheckRun run = checkWithTheGame("levels/Level1.txt", " --frames x");
+  const velquor_test::GameRun run = checkWithTheGame("levels/Level1.txt", " --frames x");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.output.find("--frames"), std::string::npos) << run.output;
-  const CheckRun noFile = checkWithTheGame("");
+  const velquor_test::GameRun noFile = checkWithTheGame("");
   EXPECT_EQ(noFile.exitCode, 2);
   EXPECT_EQ(noFile.output, "Option --check-level expects a level file (see --help)\n");
 }

@@ -7,7 +7,7 @@
 #include "editor/LevelEditor.h"
 #include "engine/Events.h"
 #include "engine/Timer.h"
-#include "reliability/GameBinary.h"
+#include "support/GameBinary.h"
 #include "reliability/Guard.h"
 #include "support/TestEnvironment.h"
 

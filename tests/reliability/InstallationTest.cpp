@@ -2,18 +2,16 @@
 // configuration or asset files have been taken away or corrupted, stops with
 // an error message naming the file or the asset and exit code 1. It never
 // crashes, hangs or trips a sanitizer.
-#include "reliability/GameBinary.h"
+#include "support/GameBinary.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -164,14 +162,10 @@ TEST(Installation, UnreadableLevelIsPlayedAndEditedEmpty) {
 TEST(Installation, InputScriptThatIsAFolderIsAnErrorNamingIt) {
   TempWorkDir dir;
   fs::create_directory(dir.path() / "script");
-  const std::string command =
-      std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 120 ") + VELQUOR_GAME_BINARY +
-      " --headless --frames 3 --input script > run.txt 2>&1";
-  const int status = std::system(command.c_str());
-  const std::string output = dir.readFile("run.txt");
-  ASSERT_TRUE(WIFEXITED(status)) << output;
-  EXPECT_EQ(WEXITSTATUS(status), 1) << output;
-  EXPECT_NE(output.find("script"), std::string::npos) << output;
+  const GameRun run = velquor_test::runGameWith("--headless --frames 3 --input script");
+  ASSERT_NE(run.exitCode, -1) << run.output;
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("script"), std::string::npos) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, InstallationTest, ::testing::ValuesIn(brokenInstalls),

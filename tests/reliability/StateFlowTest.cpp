@@ -5,7 +5,7 @@
 #include "engine/Events.h"
 #include "engine/Gamestate.h"
 #include "play/PlayState.h"
-#include "reliability/GameBinary.h"
+#include "support/GameBinary.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
