@@ -7,6 +7,15 @@
 // Every change of the level goes through applyEdit, which keeps the undo
 // history and counts revisions, so whatever depends on the level's objects
 // (the modified flag, undo, a hit-test index) can never miss one.
+//
+// The definitions are split by idea: LevelEditor.cpp (life: open, leave,
+// other levels, test-play), LevelEditorLoad.cpp (reading and findings),
+// LevelEditorSave.cpp (saving and recovery), LevelEditorIndex.cpp (the
+// object index), LevelEditorView.cpp (view maths, scrolling),
+// LevelEditorInput.cpp (key and button mapping, F1 help),
+// LevelEditorGestures.cpp (add, grab, copy, stretch, delete),
+// LevelEditorUndo.cpp (the edit funnel and undo), LevelEditorRender.cpp
+// (backdrop and drawing).
 #pragma once
 
 #include "characters/Player.h"
@@ -147,35 +156,52 @@ public:
   GameObject *findObjectAt(const Vector2 &point);
 
 private:
+  // Loading and its findings (LevelEditorLoad.cpp).
   void load(int levelNumber);
   void clearLevel();
-  void notify(const std::string &text, bool failure);
+
+  // Saving and recovery (LevelEditorSave.cpp).
   // Writes the edits to a new file of the recovery folder; its path or "".
   std::string keepInRecovery(const std::string &bytes, std::string &error) const;
+
+  // The editor's life (LevelEditor.cpp).
+  void notify(const std::string &text, bool failure);
   // Forgets keys and buttons held and any grab, as when the editor is
   // covered by another state that takes the releases.
   void releaseInput();
+
+  // The view (LevelEditorView.cpp).
+  Vector2 pointerToWorld(int x, int y) const;
+  // Moves the view with the pointer held on the middle button.
+  void panTo(float x, float y);
+
+  // Gestures (LevelEditorGestures.cpp).
+  void leftButton(const Vector2 &world);
+  void rightPress(const Vector2 &world);
+  void add(const Vector2 &world);
+  void moveGrabbed(const Vector2 &to);
+  // Reshapes the platform being stretched to reach world.
+  void stretchTo(const Vector2 &world);
+  // Ends the grab if it refers to object or character.
+  void releaseGrabOf(const GameObject *object, const Player *character);
+  // A change of the object, as one step of the current grab; after starts
+  // as the object stands.
+  Edit grabChange(Group group, std::size_t index) const;
+
+  // The edit funnel and undo (LevelEditorUndo.cpp).
   unsigned beginGesture() { return ++gesture_; }
   LevelRecord describe(Group group, std::size_t index) const;
   void place(Group group, std::size_t index, const LevelRecord &object);
   void change(Group group, std::size_t index, const LevelRecord &object);
   void remove(Group group, std::size_t index);
   void perform(const Edit &edit, bool forward);
-  // A change of the object, as one step of the current grab; after starts
-  // as the object stands.
-  Edit grabChange(Group group, std::size_t index) const;
   bool replayGesture(std::vector<Edit> &from, std::vector<Edit> &to, bool forward);
   // Which list holds the object (or whose body it is), and where.
   bool locate(const GameObject *object, Group &group, std::size_t &index) const;
-  void moveGrabbed(const Vector2 &to);
-  Vector2 pointerToWorld(int x, int y) const;
-  void leftButton(const Vector2 &world);
-  void rightPress(const Vector2 &world);
-  void add(const Vector2 &world);
-  // Ends the grab if it refers to object or character.
-  void releaseGrabOf(const GameObject *object, const Player *character);
-  // findObjectAt's index of the platforms, character bodies and health
-  // packs, laid out again when the revision or a list's length has changed.
+
+  // The object index (LevelEditorIndex.cpp): findObjectAt's grids of the
+  // platforms, character bodies and health packs, laid out again when the
+  // revision or a list's length has changed.
   void refreshObjectIndex();
   SpatialGrid platformIndex_;
   SpatialGrid bodyIndex_;

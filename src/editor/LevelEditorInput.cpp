@@ -1,0 +1,131 @@
+// What each key and button does, and the keys as F1 lists them.
+#include "editor/LevelEditor.h"
+
+#include "engine/Gamestate.h"
+
+#include <string>
+#include <vector>
+
+void LevelEditor::on_key(const Zeni::Key_Event &event) {
+  const bool ctrl = ctrlHeld || (event.mod & Zeni::Mod::Ctrl) != 0;
+  const bool shift = shiftHeld_ || (event.mod & Zeni::Mod::Shift) != 0;
+  switch (event.sym) {
+  case Zeni::Key::Escape:
+    // Releasing the handle destroys the editor once this event is done, and
+    // the destructor saves.
+    Zeni::get_Game().pop_state();
+    break;
+  case Zeni::Key::B:
+    tool = "Boss";
+    break;
+  case Zeni::Key::C:
+    tool = "Civilian";
+    break;
+  case Zeni::Key::E:
+    tool = "Enemy";
+    break;
+  case Zeni::Key::H:
+    tool = "HealthPack";
+    break;
+  case Zeni::Key::P:
+    tool = "Platform";
+    break;
+  case Zeni::Key::Z:
+    if (event.pressed && ctrl) shift ? redo() : undo();
+    break;
+  case Zeni::Key::Y:
+    if (event.pressed && ctrl) redo();
+    break;
+  case Zeni::Key::Up:
+    scrollUp = event.pressed;
+    break;
+  case Zeni::Key::Down:
+    scrollDown = event.pressed;
+    break;
+  case Zeni::Key::Right:
+    scrollRight = event.pressed;
+    break;
+  case Zeni::Key::Left:
+    scrollLeft = event.pressed;
+    break;
+  case Zeni::Key::F1:
+    if (event.pressed) helpShown = !helpShown;
+    break;
+  case Zeni::Key::F5:
+    saveLevel();
+    break;
+  case Zeni::Key::F9:
+    if (event.pressed) testPlay();
+    break;
+  case Zeni::Key::PageUp:
+    if (event.pressed) switchLevel(levelNumber_ - 1);
+    break;
+  case Zeni::Key::PageDown:
+    if (event.pressed) switchLevel(levelNumber_ + 1);
+    break;
+  case Zeni::Key::RCtrl:
+  case Zeni::Key::LCtrl:
+    ctrlHeld = event.pressed;
+    break;
+  case Zeni::Key::RShift:
+  case Zeni::Key::LShift:
+    shiftHeld_ = event.pressed;
+    break;
+  default:
+    break;
+  }
+}
+
+void LevelEditor::on_mouse_button(const Zeni::Mouse_Button_Event &event) {
+  const Vector2 world = pointerToWorld(event.x, event.y);
+  buttonDown = event.pressed;
+  lastPointerWorld = world;
+  lastPointerScreen = Zeni::Point2f(static_cast<float>(event.x), static_cast<float>(event.y));
+  switch (event.button) {
+  case 1:
+    leftButton(world);
+    break;
+  case 2:
+    panning = buttonDown;
+    break;
+  case 3:
+    if (buttonDown) rightPress(world);
+    break;
+  case 4:
+    zoomView(-25);
+    break;
+  case 5:
+    zoomView(25);
+    break;
+  default:
+    break;
+  }
+}
+
+void LevelEditor::on_mouse_motion(const Zeni::Mouse_Motion_Event &event) {
+  if (panning) {
+    panTo(static_cast<float>(event.x), static_cast<float>(event.y));
+    return;
+  }
+  const Vector2 world = pointerToWorld(event.x, event.y);
+  if (dragTarget)
+    moveGrabbed(dragTarget->position + (world - lastPointerWorld));
+  else if (stretching)
+    stretchTo(world);
+  lastPointerWorld = world;
+}
+
+const std::vector<std::string> &LevelEditor::helpLines() {
+  static const std::vector<std::string> lines = {
+      "Left button: add on empty space, or grab and move",
+      "Ctrl + left button: grab a copy",
+      "Right button: delete    Middle button: pan",
+      "Wheel: zoom    Arrow keys: scroll",
+      "P C E B H: add platforms, civilians, enemies, bosses, health packs",
+      "Ctrl+Z: undo    Ctrl+Y or Ctrl+Shift+Z: redo",
+      "F5: save    F9: play this level (Escape comes back)",
+      "Page Up / Page Down: save and edit the previous / next level",
+      "F1: show or hide these keys    Escape: save and leave",
+  };
+  return lines;
+}

@@ -1,0 +1,124 @@
+// Saving: the level's text, when a file may be written over, the original
+// kept beside a file that was not read to its end, and the recovery folder
+// when a save fails.
+#include "editor/LevelEditor.h"
+
+#include "editor/AtomicFile.h"
+#include "engine/Error.h"
+#include "engine/Paths.h"
+#include "engine/Timer.h"
+#include "play/LevelFile.h"
+
+#include <cstdint>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+std::string LevelEditor::levelText() const {
+  // A level without a name would be written as an empty first line, and the
+  // reader would then take the player keyword for the name and lose the
+  // level; such a level is saved under the name of its file.
+  const std::string name = levelName.empty() ? "Level" + std::to_string(levelNumber_) : levelName;
+  std::ostringstream out;
+  writeLevel(out, name, player->body->position, platforms, characters, healthPacks);
+  return out.str();
+}
+
+namespace {
+
+bool sameFile(const std::string &a, const std::string &b) {
+  if (a == b) return true;
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+std::string timeStamp(std::int64_t seconds) {
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm parts{};
+  if (!gmtime_r(&t, &parts)) return "0";
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+  return text;
+}
+
+} // namespace
+
+std::string LevelEditor::keepInRecovery(const std::string &bytes, std::string &error) const {
+  try {
+    // One recovery file per level and session: later failures update it.
+    if (!recoveryPath_.empty() && writeFileSafely(recoveryPath_, bytes).ok) return recoveryPath_;
+    const std::filesystem::path folder = Zeni::recovery_dir();
+    const std::string name =
+        "Level" + std::to_string(levelNumber_) + "-" + timeStamp(Zeni::get_Timer().calendar_time()) + ".txt";
+    return writeNewFile((folder / name).string(), bytes, error);
+  } catch (const std::exception &e) {
+    error = e.what();
+    return "";
+  }
+}
+
+bool LevelEditor::saveLevel() {
+  std::string bytes;
+  try {
+    bytes = levelText();
+  } catch (const std::exception &e) {
+    // Only running out of memory gets here; the level stays in the editor.
+    lastSaveOutcome_ = std::string("Could not save: ") + e.what();
+    lastSaveFailed_ = true;
+    notify(lastSaveOutcome_, true);
+    return false;
+  }
+
+  const bool overReadFile = sameFile(readPath_, fileName);
+  std::string failure;
+  std::string backupNote;
+  if (overReadFile && !readReport_.refused.empty()) {
+    failure = "it is not a file the game may replace (" + readReport_.refused + ")";
+  } else if (overReadFile && readReport_.stoppedEarly && !backupKept_) {
+    // The file holds more than the editor could read: keep all of it first.
+    std::string original, error;
+    std::string backup;
+    if (readWholeFile(fileName, original, error)) backup = writeNewFile(fileName + ".bak", original, error);
+    if (backup.empty()) {
+      failure = "the original could not be kept beside it (" + error + ")";
+    } else {
+      backupKept_ = true;
+      backupNote = "The original, which the editor could not read to its end, is kept as " +
+                   Zeni::quoted(backup) + ".";
+    }
+  }
+  if (failure.empty()) {
+    const FileWriteResult written = writeFileSafely(fileName, bytes);
+    if (!written.ok) failure = written.error;
+  }
+
+  if (failure.empty()) {
+    modified = false;
+    lastSaveOutcome_ = "Saved";
+    lastSaveFailed_ = false;
+    notify("Saved", false);
+    if (!backupNote.empty()) notify(backupNote, true);
+    return true;
+  }
+
+  std::string recoveryError;
+  const std::string recovery = keepInRecovery(bytes, recoveryError);
+  std::string text = "Could not save " + Zeni::quoted(fileName) + ": " + failure + ". ";
+  if (!recovery.empty()) {
+    recoveryPath_ = recovery;
+    text += "Your edits are in " + Zeni::quoted(recovery) + ".";
+  } else {
+    text += "Keeping them in the recovery folder failed too (" + recoveryError +
+            "); they are only in the editor.";
+  }
+  lastSaveOutcome_ = text;
+  lastSaveFailed_ = true;
+  notify(text, true);
+  // Seen in a terminal even when the window is gone (a save on quitting).
+  std::cerr << text << '\n';
+  return false;
+}
