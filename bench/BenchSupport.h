@@ -5,9 +5,9 @@
 #pragma once
 
 #include "engine/Engine.h"
-#include "engine/Engine_Internal.h"
 #include "engine/Gamestate.h"
 #include "engine/Sound.h"
+#include "engine/Texture_Database.h"
 
 #include <cstdlib>
 #include <filesystem>

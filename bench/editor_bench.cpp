@@ -8,9 +8,9 @@
 #include "RenderCounters.h"
 
 #include "editor/LevelEditor.h"
-#include "engine/Engine_Internal.h"
 #include "engine/Events.h"
 #include "engine/Gamestate.h"
+#include "engine/Video.h"
 
 #include <benchmark/benchmark.h>
 

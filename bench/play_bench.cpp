@@ -6,8 +6,9 @@
 #include "BenchSupport.h"
 #include "RenderCounters.h"
 
-#include "engine/Engine_Internal.h"
+#include "engine/Context.h"
 #include "engine/Gamestate.h"
+#include "engine/Video_Impl.h"
 #include "play/PlayState.h"
 
 #if __has_include("../tools/autoplay/AutoPlayer.h")

@@ -6,10 +6,12 @@
 #include "RenderCounters.h"
 
 #include "engine/Color.h"
+#include "engine/Context.h"
 #include "engine/Coordinate.h"
-#include "engine/Engine_Internal.h"
 #include "engine/Quadrilateral.h"
+#include "engine/Texture_Database.h"
 #include "engine/Video.h"
+#include "engine/Video_Impl.h"
 
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>

@@ -4,8 +4,9 @@
 // driver. The engine's frame limiter is left out of the measured time.
 #include "BenchSupport.h"
 
-#include "engine/Engine_Internal.h"
+#include "engine/Context.h"
 #include "engine/Gamestate.h"
+#include "engine/Video_Impl.h"
 #include "play/PlayState.h"
 
 #include <SDL.h>

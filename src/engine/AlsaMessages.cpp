@@ -3,7 +3,7 @@
 // that it plays without sound instead, so ALSA's messages are turned off.
 // ALSA is loaded here the way SDL loads it, at run time: a machine without it
 // needs nothing, and SDL then finds the library already loaded.
-#include "engine/Engine_Internal.h"
+#include "engine/Audio_Device.h"
 
 #include <dlfcn.h>
 

@@ -1,9 +1,12 @@
 #include "engine/Devices.h"
 
+#include "engine/Clock.h"
 #include "engine/Databases.h"
 #include "engine/Error.h"
 #include "engine/Gamestate.h"
 #include "engine/Video.h"
+
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 // Engine-private (it includes SDL); a headless engine has none of this.
 #pragma once
 
-#include "engine/Engine_Internal.h"
+#include "engine/Context.h"
 #include "engine/Settings.h"
 
 #include <set>

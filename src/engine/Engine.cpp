@@ -1,12 +1,21 @@
 #include "engine/Engine.h"
 
+#include "engine/Audio_Device.h"
+#include "engine/Clock.h"
+#include "engine/Color_Database.h"
+#include "engine/Config.h"
+#include "engine/Context.h"
 #include "engine/Devices.h"
-#include "engine/Engine_Internal.h"
 #include "engine/Error.h"
 #include "engine/Files.h"
+#include "engine/Font_Database.h"
 #include "engine/Input.h"
 #include "engine/Paths.h"
+#include "engine/SoftwareGl.h"
 #include "engine/Sound.h"
+#include "engine/Sound_Database.h"
+#include "engine/Texture_Database.h"
+#include "engine/Video_Impl.h"
 
 #include <SDL_image.h>
 

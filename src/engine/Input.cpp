@@ -1,8 +1,9 @@
 #include "engine/Input.h"
 
-#include "engine/Engine_Internal.h"
 #include "engine/Error.h"
 #include "engine/Files.h"
+
+#include <SDL.h>
 
 #include <array>
 #include <cctype>

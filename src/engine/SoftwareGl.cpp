@@ -1,4 +1,4 @@
-#include "engine/Engine_Internal.h"
+#include "engine/SoftwareGl.h"
 
 #include <SDL.h>
 

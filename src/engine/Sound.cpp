@@ -1,10 +1,14 @@
 #include "engine/Sound.h"
 
+#include "engine/Asset_Files.h"
+#include "engine/Audio_Device.h"
+#include "engine/Clock.h"
+#include "engine/Context.h"
 #include "engine/Databases.h"
-#include "engine/Engine_Internal.h"
 #include "engine/Error.h"
 #include "engine/Files.h"
 #include "engine/Paths.h"
+#include "engine/Sound_Database.h"
 
 #include <algorithm>
 #include <cmath>

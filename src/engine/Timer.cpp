@@ -1,6 +1,7 @@
 #include "engine/Timer.h"
 
-#include "engine/Engine_Internal.h"
+#include "engine/Clock.h"
+#include "engine/Context.h"
 
 #include <chrono>
 #include <ctime>

@@ -1,7 +1,9 @@
 #include "engine/Video.h"
 
-#include "engine/Engine_Internal.h"
+#include "engine/Context.h"
 #include "engine/Error.h"
+#include "engine/Texture_Database.h"
+#include "engine/Video_Impl.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,10 @@
 // The drawing fast paths (off-screen rejection, skipped clipping, colour
 // converted once, same-texture batches merged) must not change a pixel: a
 // busy scene is drawn with them and without, and the frames compared.
-#include "engine/Engine_Internal.h"
+#include "engine/Context.h"
+#include "engine/Databases.h"
 #include "engine/Video.h"
+#include "engine/Video_Impl.h"
 #include "support/TestEnvironment.h"
 #include "support/TinyAssets.h"
 

@@ -1,0 +1,49 @@
+// Engine-private state of the running Engine, shared by the engine's
+// translation units: its options and configuration, the SDL window and
+// renderer, the audio state, the clock and the databases. Not for game code
+// (it includes SDL).
+#pragma once
+
+#include "engine/Config.h"
+#include "engine/Engine.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace Zeni::detail {
+
+class Texture_Database;
+class Font_Database;
+class Sound_Database;
+class Color_Database;
+class Video_Impl;
+
+struct Context {
+  Options options;
+  Config config;
+  bool headless = false;
+  bool audio_open = false; // false: silent back end
+  SDL_Window *window = nullptr;
+  SDL_Renderer *renderer = nullptr;
+  SDL_Surface *target = nullptr; // headless off-screen target
+
+  // Clock.
+  bool virtual_clock = false;
+  std::uint64_t virtual_ms = 0;
+  std::uint64_t start_ticks = 0;
+
+  std::unique_ptr<Video_Impl> video;
+  std::unique_ptr<Texture_Database> textures;
+  std::unique_ptr<Font_Database> fonts;
+  std::unique_ptr<Sound_Database> sounds;
+  std::unique_ptr<Color_Database> colors;
+};
+
+// The running engine's context; throws Error when no engine is running.
+Context &context();
+Context *context_or_null();
+void set_context(Context *ctx);
+
+} // namespace Zeni::detail

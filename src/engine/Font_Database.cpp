@@ -1,0 +1,50 @@
+#include "engine/Font_Database.h"
+
+#include "engine/Context.h"
+#include "engine/Error.h"
+#include "engine/Limits.h"
+#include "engine/Paths.h"
+#include "engine/Xml_Reading.h"
+
+namespace Zeni {
+
+Fonts::~Fonts() = default;
+
+namespace detail {
+
+Font_Database::Font_Database(const std::string &path) {
+  pugi::xml_document doc;
+  const pugi::xml_node root = load_xml(doc, path, "fonts");
+  for (const pugi::xml_node node : root.children("font")) {
+    const std::string name = required(node, "name", path);
+    const std::string file = data_file(required(node, "file", path));
+    const int size = parse_size(node, "size", 0, max_font_size, path);
+    if (size == 0)
+      throw Error("Cannot read " + Zeni::quoted(path) + ": font " + Zeni::quoted(name) + " without size");
+    fonts_[name] = std::make_unique<Font_Impl>(name, file, size);
+  }
+}
+
+Font_Database::~Font_Database() = default;
+
+const Font &Font_Database::operator[](const std::string &name) const {
+  auto it = fonts_.find(name);
+  if (it == fonts_.end()) throw Error("Zeni Font " + Zeni::quoted(name) + " not found in config/fonts.xml");
+  return *it->second;
+}
+bool Font_Database::contains(const std::string &name) const {
+  return fonts_.count(name) != 0;
+}
+std::vector<std::string> Font_Database::names() const {
+  return keys(fonts_);
+}
+
+} // namespace detail
+
+Fonts &get_Fonts() {
+  detail::Context &ctx = detail::context();
+  if (!ctx.fonts) ctx.fonts = std::make_unique<detail::Font_Database>(data_file("config/fonts.xml"));
+  return *ctx.fonts;
+}
+
+} // namespace Zeni

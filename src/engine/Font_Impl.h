@@ -1,0 +1,38 @@
+// One font of the font database: a TrueType face at one size, drawing text
+// at a pixel position with a colour. Each text is rendered once into a
+// texture and kept in a bounded cache. Engine-private (it includes SDL).
+#pragma once
+
+#include "engine/Databases.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <string>
+#include <unordered_map>
+
+namespace Zeni::detail {
+
+class Font_Impl : public Font {
+public:
+  Font_Impl(std::string name, const std::string &file, int size);
+  ~Font_Impl() override;
+  float get_text_width(const std::string &text) const override;
+  float get_text_height() const override;
+  void render_text(const std::string &text, const Point2f &position, const Color &color,
+                   Justify justify = Justify::Left) const override;
+
+private:
+  struct Cached {
+    SDL_Texture *texture = nullptr;
+    int width = 0;
+    int height = 0;
+  };
+  const Cached *rendered(const std::string &text) const;
+
+  std::string name_;
+  TTF_Font *font_ = nullptr;
+  mutable std::unordered_map<std::string, Cached> cache_;
+};
+
+} // namespace Zeni::detail

@@ -1,0 +1,143 @@
+#include "engine/Sound_Database.h"
+
+#include "engine/Context.h"
+#include "engine/Error.h"
+#include "engine/Files.h"
+#include "engine/Limits.h"
+#include "engine/Paths.h"
+#include "engine/Xml_Reading.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <string_view>
+
+namespace Zeni {
+
+Sounds::~Sounds() = default;
+
+namespace detail {
+
+namespace {
+
+std::uint32_t le32(const unsigned char *p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+double ogg_length(std::basic_string_view<unsigned char> data, const std::string &path) {
+  const auto bad = [&]() {
+    return Error("Cannot read sound file " + Zeni::quoted(path) + ": not a valid Ogg Vorbis file");
+  };
+  // Identification header: in the first page, "\x01vorbis", version, channels, rate.
+  static const unsigned char id[] = {0x01, 'v', 'o', 'r', 'b', 'i', 's'};
+  auto it = std::search(data.begin(), data.begin() + std::min<std::size_t>(data.size(), 512), std::begin(id),
+                        std::end(id));
+  if (data.size() < 28 || std::memcmp(data.data(), "OggS", 4) != 0) throw bad();
+  const std::size_t at = static_cast<std::size_t>(it - data.begin());
+  if (at + 16 > data.size()) throw bad();
+  const std::uint32_t rate = le32(&data[at + 12]);
+  if (rate == 0) throw bad();
+  // The last page's granule position is the number of samples.
+  for (std::size_t i = data.size() - 27 + 1; i-- > 0;) {
+    if (std::memcmp(&data[i], "OggS", 4) == 0) {
+      std::uint64_t granule = 0;
+      for (int b = 7; b >= 0; --b) granule = (granule << 8) | data[i + 6 + b];
+      if (granule == ~std::uint64_t(0)) continue;
+      return static_cast<double>(granule) / rate;
+    }
+  }
+  throw bad();
+}
+
+// The length in seconds of the WAV or Ogg Vorbis file whose bytes these are.
+double sound_length(const std::string &bytes, const std::string &path) {
+  const std::basic_string_view<unsigned char> data(reinterpret_cast<const unsigned char *>(bytes.data()),
+                                                   bytes.size());
+  if (data.size() >= 4 && std::memcmp(data.data(), "OggS", 4) == 0) return ogg_length(data, path);
+  SDL_AudioSpec spec;
+  Uint8 *buffer = nullptr;
+  Uint32 length = 0;
+  SDL_RWops *rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length))
+    throw Error("Cannot read sound file " + Zeni::quoted(path) + ": " + SDL_GetError());
+  SDL_FreeWAV(buffer);
+  const double frame_bytes = (SDL_AUDIO_BITSIZE(spec.format) / 8.0) * spec.channels;
+  if (spec.freq <= 0 || frame_bytes <= 0)
+    throw Error("Cannot read sound file " + Zeni::quoted(path) + ": bad format");
+  return length / frame_bytes / spec.freq;
+}
+
+} // namespace
+
+double sound_file_length(const std::string &path) {
+  return sound_length(read_regular_file(path, "sound file", max_sound_bytes), path);
+}
+
+Sound_Database::Sound_Database(const std::string &path) {
+  pugi::xml_document doc;
+  const pugi::xml_node root = load_xml(doc, path, "sounds");
+  const bool audio = context().audio_open;
+  try {
+    for (const pugi::xml_node node : root.children("sound")) {
+      const std::string name = required(node, "name", path);
+      Sound_Entry entry;
+      entry.file = data_file(required(node, "file", path));
+      std::string bytes;
+      try {
+        bytes = read_regular_file(entry.file, "sound file", max_sound_bytes);
+        entry.length = sound_length(bytes, entry.file);
+      } catch (const Error &e) {
+        throw Error("Cannot load sound " + Zeni::quoted(name) + ": " + e.what());
+      }
+      if (audio) {
+        // From the bytes already read: the file is opened once, as a regular file.
+        entry.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        if (!entry.chunk)
+          throw Error("Cannot load sound " + Zeni::quoted(name) + " from " + Zeni::quoted(entry.file) + ": " +
+                      Mix_GetError());
+      }
+      auto old = entries_.find(name);
+      if (old != entries_.end() && old->second.chunk) Mix_FreeChunk(old->second.chunk);
+      entries_[name] = entry;
+    }
+  } catch (...) {
+    for (auto &entry : entries_) Mix_FreeChunk(entry.second.chunk);
+    throw;
+  }
+}
+
+Sound_Database::~Sound_Database() {
+  if (!context().audio_open) return;
+  Mix_HaltChannel(-1);
+  for (auto &entry : entries_) Mix_FreeChunk(entry.second.chunk);
+}
+
+bool Sound_Database::contains(const std::string &name) const {
+  return entries_.count(name) != 0;
+}
+double Sound_Database::length(const std::string &name) const {
+  return get(name).length;
+}
+std::vector<std::string> Sound_Database::names() const {
+  return keys(entries_);
+}
+
+const Sound_Entry &Sound_Database::get(const std::string &name) const {
+  auto it = entries_.find(name);
+  if (it == entries_.end())
+    throw Error("Zeni Sound " + Zeni::quoted(name) + " not found in config/sounds.xml");
+  return it->second;
+}
+
+} // namespace detail
+
+Sounds &get_Sounds() {
+  detail::Context &ctx = detail::context();
+  if (!ctx.sounds) ctx.sounds = std::make_unique<detail::Sound_Database>(data_file("config/sounds.xml"));
+  return *ctx.sounds;
+}
+
+} // namespace Zeni
