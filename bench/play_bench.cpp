@@ -9,12 +9,8 @@
 #include "engine/Context.h"
 #include "engine/Gamestate.h"
 #include "engine/Video_Impl.h"
+#include "harness/AutoPlayer.h"
 #include "play/PlayState.h"
-
-#if __has_include("../tools/autoplay/AutoPlayer.h")
-#include "../tools/autoplay/AutoPlayer.h"
-#define VELQUOR_BENCH_AUTOPLAY 1
-#endif
 
 #include <benchmark/benchmark.h>
 
@@ -104,9 +100,7 @@ public:
     srand(1);
     state_ = std::make_shared<PlayState>(level_, 0);
     Zeni::get_Game().push_state(state_);
-#ifdef VELQUOR_BENCH_AUTOPLAY
     player_ = autoplay::AutoPlayer();
-#endif
     frame_ = 0;
     while (frame_ < warmFrames_ && !ended()) {
       drive();
@@ -128,12 +122,10 @@ public:
   // The player's control flags for the next frame, as the keyboard would set
   // them.
   void drive() {
-#ifdef VELQUOR_BENCH_AUTOPLAY
     if (!scripted_) {
       player_.control(*state_);
       return;
     }
-#endif
     // Walk right, jump now and then, fire in bursts, try a latch.
     Player &me = *state_->player;
     me.controls[Player::Right] = true;
@@ -160,9 +152,7 @@ private:
   bool scripted_;
   std::shared_ptr<PlayState> state_;
   int frame_ = 0;
-#ifdef VELQUOR_BENCH_AUTOPLAY
   autoplay::AutoPlayer player_;
-#endif
 };
 
 struct SceneTotals {

@@ -9,7 +9,8 @@
 //       pops.
 // Either form takes --screenshot N:FILE (frame N of the run as a PNG) and
 // --no-render (play frames without drawing them: the same game, far faster).
-#include "autoplay/Run.h"
+#include "harness/AutoplayRun.h"
+#include "play/PlayState.h"
 #include "engine/Error.h"
 
 #include <cstdio>

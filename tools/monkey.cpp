@@ -9,7 +9,7 @@
 // memory grew more than PERCENT (5 by default) from the first sample to the
 // last: resident memory or the allocated heap, or under AddressSanitizer (whose
 // allocator makes resident memory wander) the allocated heap alone.
-#include "reliability/MonkeyDriver.h"
+#include "harness/MonkeyDriver.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // whole game from the title menu must end in "YouWin" with the score carried
 // from level to level. Runs in a temporary directory with copies of the
 // level files.
-#include "autoplay/Run.h"
+#include "harness/AutoplayRun.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

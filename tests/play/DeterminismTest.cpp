@@ -3,7 +3,7 @@
 #include "play/PlayState.h"
 
 #include "engine/Events.h"
-#include "support/StateHash.h"
+#include "harness/StateHash.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 
 namespace {
 
-using velquor_test::StateHash;
+using harness::StateHash;
 
 void hashFrame(const PlayState &ps, StateHash &hash) {
   hash.add(static_cast<std::uint64_t>(static_cast<std::int64_t>(ps.score)));

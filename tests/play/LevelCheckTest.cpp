@@ -1,6 +1,6 @@
 #include "play/LevelCheck.h"
 
-#include "support/GameBinary.h"
+#include "harness/GameBinary.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 namespace {
 
 // The game binary's --check-level on a file of the current folder.
-velquor_test::GameRun checkWithTheGame(const std::string &file, const std::string &extra = "") {
-  return velquor_test::runGameWith("--check-level " + file + extra);
+harness::GameRun checkWithTheGame(const std::string &file, const std::string &extra = "") {
+  return harness::runGameWith("--check-level " + file + extra);
 }
 
 struct BadLevel {
@@ -47,7 +47,7 @@ TEST(LevelCheck, ReportsEachFaultWithItsLineAndColumn) {
     SCOPED_TRACE(c.what);
     velquor_test::TempWorkDir dir;
     if (c.text) dir.writeFile("bad.txt", c.text);
-    const velquor_test::GameRun run = checkWithTheGame("bad.txt");
+    const harness::GameRun run = checkWithTheGame("bad.txt");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.output, c.report);
   }
@@ -58,7 +58,7 @@ TEST(LevelCheck, TheShippedLevelsAreSound) {
   for (int n = 1; n <= 3; ++n) {
     const std::string name = "Level" + std::to_string(n) + ".txt";
     dir.copyLevel(name);
-    const velquor_test::GameRun run = checkWithTheGame("levels/" + name);
+    const harness::GameRun run = checkWithTheGame("levels/" + name);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output, "\"levels/" + name + "\": the level is sound\n");
   }
@@ -67,10 +67,10 @@ TEST(LevelCheck, TheShippedLevelsAreSound) {
 TEST(LevelCheck, AnOptionTheCheckCannotUseIsAnError) {
   velquor_test::TempWorkDir dir;
   dir.copyLevel("Level1.txt");
-  const velquor_test::GameRun run = checkWithTheGame("levels/Level1.txt", " --frames x");
+  const harness::GameRun run = checkWithTheGame("levels/Level1.txt", " --frames x");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.output.find("--frames"), std::string::npos) << run.output;
-  const velquor_test::GameRun noFile = checkWithTheGame("");
+  const harness::GameRun noFile = checkWithTheGame("");
   EXPECT_EQ(noFile.exitCode, 2);
   EXPECT_EQ(noFile.output, "Option --check-level expects a level file (see --help)\n");
 }

@@ -12,7 +12,7 @@
 #include "play/PlayState.h"
 
 #include "engine/Events.h"
-#include "support/StateHash.h"
+#include "harness/StateHash.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ namespace {
 constexpr int checkpointEvery = 50;
 constexpr float frameTime = 0.016f;
 
-using velquor_test::StateHash;
+using harness::StateHash;
 
 void hashObject(const GameObject &o, StateHash &hash) {
   hash.add(o.position);

@@ -7,7 +7,7 @@
 #include "editor/LevelEditor.h"
 #include "engine/Events.h"
 #include "engine/Timer.h"
-#include "support/GameBinary.h"
+#include "harness/GameBinary.h"
 #include "reliability/Guard.h"
 #include "support/TestEnvironment.h"
 
@@ -382,7 +382,7 @@ const char *const openEditorAddCivilianAndLeave = "2 mouse-move 120 495\n3 mouse
 TEST(EditorInTheGame, ATypoFileKeepsItsUnreadPart) {
   TempWorkDir dir;
   dir.writeFile("levels/Level1.txt", typoLevel);
-  const velquor_test::GameRun run = velquor_test::runGame(openEditorAddCivilianAndLeave, 20);
+  const harness::GameRun run = harness::runGame(openEditorAddCivilianAndLeave, 20);
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(dir.readFile("levels/Level1.txt.bak"), typoLevel);
   EXPECT_EQ(dir.readFile("levels/Level1.txt"),
@@ -393,7 +393,7 @@ TEST(EditorInTheGame, AFailedSaveOnLeavingSaysWhereTheEditsAre) {
   TempWorkDir dir;
   dir.writeFile("levels/Level1.txt", oldLevel);
   fs::permissions("levels/Level1.txt", fs::perms::owner_read);
-  const velquor_test::GameRun run = velquor_test::runGame(openEditorAddCivilianAndLeave, 20);
+  const harness::GameRun run = harness::runGame(openEditorAddCivilianAndLeave, 20);
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(contains(run.output, "Could not save \"levels/Level1.txt\": the file is read-only"))
       << run.output;

@@ -2,7 +2,7 @@
 // configuration or asset files have been taken away or corrupted, stops with
 // an error message naming the file or the asset and exit code 1. It never
 // crashes, hangs or trips a sanitizer.
-#include "support/GameBinary.h"
+#include "harness/GameBinary.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using velquor_test::GameRun;
+using harness::GameRun;
 using velquor_test::TempWorkDir;
 
 // The pointer moves over the title menu's buttons, which looks up colours.
@@ -128,7 +128,7 @@ class InstallationTest : public ::testing::TestWithParam<BrokenInstall> {};
 TEST(Installation, IntactInstallationRunsAndExitsWithZero) {
   TempWorkDir dir(false);
   install(dir);
-  const GameRun run = velquor_test::runGame(clickPlay);
+  const GameRun run = harness::runGame(clickPlay);
   EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
@@ -137,7 +137,7 @@ TEST_P(InstallationTest, StopsWithAnErrorNamingWhatIsBroken) {
   TempWorkDir dir(false);
   install(dir);
   c.damage(dir);
-  const GameRun run = velquor_test::runGame(c.input);
+  const GameRun run = harness::runGame(c.input);
   EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_NE(run.output.find(c.named), std::string::npos) << run.output;
   EXPECT_TRUE(run.clean()) << run.output;
@@ -152,7 +152,7 @@ TEST(Installation, UnreadableLevelIsPlayedAndEditedEmpty) {
   const std::string playThenEdit = std::string(clickPlay) +
                                    "8 key-down Escape\n9 key-up Escape\n10 mouse-move 120 495\n"
                                    "11 mouse-down 1 120 495\n12 mouse-up 1 120 495\n14 key-down F5\n";
-  const GameRun run = velquor_test::runGame(playThenEdit, 20);
+  const GameRun run = harness::runGame(playThenEdit, 20);
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(run.clean()) << run.output;
   EXPECT_TRUE(fs::is_directory(dir.path() / "levels/Level1.txt"));
@@ -162,7 +162,7 @@ TEST(Installation, UnreadableLevelIsPlayedAndEditedEmpty) {
 TEST(Installation, InputScriptThatIsAFolderIsAnErrorNamingIt) {
   TempWorkDir dir;
   fs::create_directory(dir.path() / "script");
-  const GameRun run = velquor_test::runGameWith("--headless --frames 3 --input script");
+  const GameRun run = harness::runGameWith("--headless --frames 3 --input script");
   ASSERT_NE(run.exitCode, -1) << run.output;
   EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_NE(run.output.find("script"), std::string::npos) << run.output;

@@ -1,7 +1,7 @@
 // A short monkey run: three minutes of game time of random, seeded input
 // across every screen. It must end without an engine error (sanitizer builds
 // also fail on any memory error or leak) and reach each screen.
-#include "reliability/MonkeyDriver.h"
+#include "harness/MonkeyDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "engine/Events.h"
 #include "engine/Gamestate.h"
 #include "play/PlayState.h"
-#include "support/GameBinary.h"
+#include "harness/GameBinary.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -134,7 +134,7 @@ TEST_P(GameEndTest, WithTheEditorOpenSavesTheLevel) {
   const std::string script = at(2, clickEditor) +
                              "6 key-down c\n7 key-up c\n8 mouse-down 1 400 300\n9 mouse-up 1 400 300\n11 " +
                              GetParam().event + "\n";
-  const velquor_test::GameRun run = velquor_test::runGame(script, 40);
+  const harness::GameRun run = harness::runGame(script, 40);
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(run.clean()) << run.output;
   ASSERT_TRUE(dir.exists("levels/Level1.txt"));
@@ -147,8 +147,8 @@ TEST_P(GameEndTest, InTheFrameThatPushesAScreenEndsCleanly) {
   dir.writeFile("levels/Level1.txt", "One Player 50 500 Platform 400 560 300 40 Platform Boss 900 400 End");
   for (const char *click : {clickPlay, clickEditor}) {
     SCOPED_TRACE(click);
-    const velquor_test::GameRun run =
-        velquor_test::runGame(at(2, click) + "4 " + GetParam().event + "\n", 40);
+    const harness::GameRun run =
+        harness::runGame(at(2, click) + "4 " + GetParam().event + "\n", 40);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(run.clean()) << run.output;
   }
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, GameEndTest, ::testing::ValuesIn(endings),
 // without an error.
 TEST(GameStart, EscapeBeforeTheFirstFrameEndsTheRunCleanly) {
   TempWorkDir dir;
-  const velquor_test::GameRun run = velquor_test::runGame("1 key-down Escape\n", 20);
+  const harness::GameRun run = harness::runGame("1 key-down Escape\n", 20);
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(run.clean()) << run.output;
 }

@@ -1,8 +1,8 @@
-#include "support/StateHash.h"
+#include "harness/StateHash.h"
 
 #include <cstring>
 
-namespace velquor_test {
+namespace harness {
 
 void StateHash::add(std::uint64_t value) {
   for (int i = 0; i < 8; ++i) {
@@ -30,4 +30,4 @@ void StateHash::add(const Vector2 &v) {
   add(v.y);
 }
 
-} // namespace velquor_test
+} // namespace harness

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace velquor_test {
+namespace harness {
 
 class StateHash {
 public:
@@ -22,4 +22,4 @@ private:
   std::uint64_t hash_ = 14695981039346656037ull;
 };
 
-} // namespace velquor_test
+} // namespace harness

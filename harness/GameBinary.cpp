@@ -1,11 +1,11 @@
-#include "support/GameBinary.h"
+#include "harness/GameBinary.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
 
-namespace velquor_test {
+namespace harness {
 
 bool GameRun::clean() const {
   return output.find("Sanitizer") == std::string::npos && output.find("runtime error") == std::string::npos;
@@ -31,4 +31,4 @@ GameRun runGame(const std::string &inputScript, long frames) {
                      " --input input.txt");
 }
 
-} // namespace velquor_test
+} // namespace harness

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace velquor_test {
+namespace harness {
 
 struct GameRun {
   int exitCode = -1; // -1: ended by a signal
@@ -21,4 +21,4 @@ GameRun runGameWith(const std::string &arguments);
 // frames.
 GameRun runGame(const std::string &inputScript, long frames = 10);
 
-} // namespace velquor_test
+} // namespace harness

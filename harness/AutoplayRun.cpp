@@ -1,53 +1,19 @@
-// Runs the automatic player headless on the real state flow: one level on
-// its own (bootstrap, title menu, then a play state for that level), or the
-// whole game from the title menu's "Play" button to "YouWin" and back.
-// Fixed seed and a 16 ms virtual clock; game time in seconds. Reads the
-// level files from levels/ in the working directory.
-#pragma once
+#include "harness/AutoplayRun.h"
 
-#include "autoplay/AutoPlayer.h"
-#include "engine/Engine.h"
 #include "engine/Events.h"
 #include "engine/Gamestate.h"
 #include "game/GameOver.h"
 #include "play/PlayState.h"
 
-#include <cstdint>
-#include <functional>
 #include <memory>
-#include <ostream>
+#include <optional>
 #include <sstream>
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace autoplay {
 
-struct LevelResult {
-  int level = 0;
-  std::int64_t seed = 0;
-  bool won = false;
-  std::string outcome; // "won", "lost" or "time"
-  float gameTime = 0.0f;
-  int score = 0;
-  int hostChanges = 0;
-  int healthPacks = 0;
-};
+namespace {
 
-struct RunOptions {
-  float timeLimit = 600.0f; // seconds of game time per level
-  // false: frames of play run the play state's logic without the engine's
-  // render step (the headless software renderer costs about 8 ms a frame,
-  // over 95% of a run); the game logic is the same 16 ms frame either way.
-  bool render = true;
-  bool debug = false; // the player explains its goals in more detail
-  // Extra engine options (screenshots); headless, seed and step are set here.
-  std::vector<std::pair<long, std::string>> screenshots;
-  // Called after every frame of play (for screenshots or traces).
-  std::function<void(Zeni::Engine &, PlayState &, const AutoPlayer &)> onFrame;
-};
-
-inline Zeni::Options engineOptions(std::int64_t seed, const RunOptions &run) {
+Zeni::Options engineOptions(std::int64_t seed, const RunOptions &run) {
   Zeni::Options options;
   options.headless = true;
   options.seed = seed;
@@ -56,14 +22,14 @@ inline Zeni::Options engineOptions(std::int64_t seed, const RunOptions &run) {
   return options;
 }
 
-inline PlayState *topPlayState() {
+PlayState *topPlayState() {
   return dynamic_cast<PlayState *>(Zeni::get_Game().top_state().get());
 }
 
 // One frame of play. Without rendering the play state's logic runs on its
 // own, with the frame time the virtual clock would give; a handle is held
 // meanwhile because a finished level pops itself.
-inline bool stepPlay(Zeni::Engine &engine, const RunOptions &run) {
+bool stepPlay(Zeni::Engine &engine, const RunOptions &run) {
   if (run.render) return engine.step();
   const Zeni::Gamestate top = Zeni::get_Game().top_state();
   auto *state = dynamic_cast<PlayState *>(top.get());
@@ -72,13 +38,13 @@ inline bool stepPlay(Zeni::Engine &engine, const RunOptions &run) {
   return true;
 }
 
-inline GameOver *topPicture() {
+GameOver *topPicture() {
   return dynamic_cast<GameOver *>(Zeni::get_Game().top_state().get());
 }
 
 // The score a play state had when it popped itself, from its trace line
 // "pop PlayState <level> <score>".
-inline std::optional<int> poppedScore(const std::string &trace, int level) {
+std::optional<int> poppedScore(const std::string &trace, int level) {
   const std::string key = "pop PlayState " + std::to_string(level) + " ";
   const std::size_t at = trace.rfind(key);
   if (at == std::string::npos) return std::nullopt;
@@ -88,9 +54,9 @@ inline std::optional<int> poppedScore(const std::string &trace, int level) {
   return std::nullopt;
 }
 
-// Plays one level from a fresh start (score 0) until it is won, lost or the
-// time limit passes.
-inline LevelResult playLevel(int level, std::int64_t seed, const RunOptions &run = {}) {
+} // namespace
+
+LevelResult playLevel(int level, std::int64_t seed, const RunOptions &run) {
   std::ostringstream trace;
   Zeni::Options options = engineOptions(seed, run);
   options.trace = true;
@@ -137,20 +103,7 @@ inline LevelResult playLevel(int level, std::int64_t seed, const RunOptions &run
   return result;
 }
 
-struct GameResult {
-  bool won = false;
-  bool backAtTitle = false;
-  int score = 0;
-  int levelsWon = 0;
-  float gameTime = 0.0f;
-  int hostChanges = 0;
-  int healthPacks = 0;
-};
-
-// Plays the whole game as a person would: clicks "Play" on the title menu,
-// plays the three levels, presses Return on every picture and ends back on
-// the title menu. With trace set the engine prints every push and pop there.
-inline GameResult playGame(std::int64_t seed, std::ostream *traceOut, const RunOptions &run = {}) {
+GameResult playGame(std::int64_t seed, std::ostream *traceOut, const RunOptions &run) {
   std::ostringstream ownTrace;
   Zeni::Options options = engineOptions(seed, run);
   options.trace = true;
