@@ -1,5 +1,8 @@
 // A fixed seed and the virtual clock make a level play out the same way every
 // time: a scripted session is hashed frame by frame and must repeat exactly.
+// The level is a copy of level 1 as it was when the session's length was
+// chosen (tests/play/fixtures/Downtown.txt), so reworking the shipped levels
+// leaves this test's meaning alone.
 #include "play/PlayState.h"
 
 #include "engine/Events.h"
@@ -10,6 +13,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -38,10 +43,17 @@ struct Session {
   int score = 0;
 };
 
+std::string fixtureLevel() {
+  std::ifstream in(std::string(VELQUOR_SOURCE_DIR) + "/tests/play/fixtures/Downtown.txt", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 // Walks back and forth, jumps, fires and latches on a fixed rhythm.
 Session playScripted(unsigned seed) {
   velquor_test::HeadlessEngine engine;
-  engine.dir().copyLevel("Level1.txt");
+  engine.dir().writeFile("levels/Level1.txt", fixtureLevel());
   engine.push(std::make_shared<Zeni::Gamestate_Base>());
   std::srand(seed);
   auto ps = std::make_shared<PlayState>(1, 0);
