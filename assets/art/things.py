@@ -398,3 +398,36 @@ def host_marker():
 
 
 MARKER_DEFS = rad("marker", [(0, "#a8ff6a", 0.85), (0.6, "#46d24a", 0.55), (1, "#46d24a", 0.0)])
+
+
+def leap_marker():
+    """A bouncing arrow over the civilian the latch key would take now: the
+    slug's own green with a dark edge, so it reads over any backdrop."""
+    arrow = "M6,2 L24,2 L24,13 L29,13 L15,27 L1,13 L6,13 Z"
+    return (f'<path d="{arrow}" fill="none" stroke="#0a2a0c" stroke-width="3.2" stroke-linejoin="round"/>'
+            f'<path d="{arrow}" fill="url(#leapArrow)" stroke="#e8ffc8" stroke-width="1.3" stroke-linejoin="round"/>')
+
+
+LEAP_DEFS = lin("leapArrow", [(0, "#e0ff8a"), (1, "#4cc43e")])
+
+
+def slug_marker():
+    """A ring at the bare slug's feet, in the light colour of its blink, so
+    the small slug is found at a glance and also while it blinks."""
+    return ('<ellipse cx="30" cy="9" rx="29" ry="8.3" fill="url(#slugRing)"/>'
+            '<ellipse cx="30" cy="9" rx="23" ry="5.6" fill="none" stroke="#06303a" stroke-width="3.2" opacity="0.7"/>'
+            '<ellipse cx="30" cy="9" rx="23" ry="5.6" fill="none" stroke="#b8f4ff" stroke-width="2"/>')
+
+
+SLUG_RING_DEFS = rad("slugRing", [(0, "#bff6ff", 0.8), (0.6, "#3ab8e0", 0.45), (1, "#3ab8e0", 0.0)])
+
+
+def slug_outline():
+    """The bare slug's outline, drawn faintly in the blink frames that hide
+    the slug itself, so that the player never loses it."""
+    body = "M2,21 Q2,12 9,10 Q15,6 20,10 Q24,14 23,21 Q13,23.5 2,21 Z"
+    stalk = "M17,10 Q19,6 20.5,4.5"
+    s = f'<path d="{body}" fill="#b8f4ff" fill-opacity="0.25" stroke="#e8fcff" stroke-width="1.6"/>'
+    s += f'<path d="{stalk}" fill="none" stroke="#e8fcff" stroke-width="1.4" stroke-linecap="round"/>'
+    s += '<circle cx="20.8" cy="4.3" r="3.2" fill="none" stroke="#e8fcff" stroke-width="1.2"/>'
+    return s

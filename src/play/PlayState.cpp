@@ -10,8 +10,10 @@
 #include "engine/Timer.h"
 #include "engine/Video.h"
 #include "game/GameOver.h"
+#include "play/LatchReach.h"
 #include "play/LevelCheck.h"
 #include "play/LevelFile.h"
+#include "play/PlayMarks.h"
 #include "world/BloodEffect.h"
 #include "world/Collision.h"
 #include "world/ExplosionEffect.h"
@@ -540,18 +542,7 @@ void PlayState::latchStep(Player &character) {
     return;
   }
   if (character.leapTarget) return;
-  Player *best = nullptr;
-  float bestDistance = 60000.0f;
-  for (const auto &candidate : characters) {
-    if (candidate->kind != Player::CivilianKind || candidate->body->health <= 0) continue;
-    if (candidate.get() == &character) continue;
-    const float d = character.distanceTo(*candidate);
-    const float reach = 1.5f * (candidate->body->boundingRadius() + character.body->boundingRadius());
-    if (d < bestDistance && d < reach) {
-      best = candidate.get();
-      bestDistance = d;
-    }
-  }
+  Player *best = latchTarget(character, characters);
   if (!best) return;
   character.leapTarget = best->ref();
   if (&character == player.get()) playSound("Leap");
@@ -701,9 +692,12 @@ void PlayState::render() {
     if (projectile->distanceTo(playerBody) < 1000.0f) projectile->render();
   for (const auto &character : characters)
     if (character->active) character->draw();
+  if (const Player *target = markedLeapTarget(*this)) drawLeapTargetMark(*target, elapsedTime);
   for (const auto &pack : healthPacks)
     if (pack->distanceTo(playerBody) < 1000.0f) pack->render();
-  if (playerShown(player->hurtTimer)) player->draw();
+  const bool shown = playerShown(player->hurtTimer);
+  drawSlugFinder(*player, shown);
+  if (shown) player->draw();
   for (const auto &effect : effects) effect->render();
 
   video.set_2d(
