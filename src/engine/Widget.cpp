@@ -3,6 +3,8 @@
 #include "engine/Databases.h"
 #include "engine/Video.h"
 
+#include <utility>
+
 namespace Zeni {
 
 Widget_Rectangle_Color::Widget_Rectangle_Color(const Point2f &ul, const Point2f &lr, const Color &c)
@@ -82,6 +84,15 @@ void Widget_Button::on_reenter_held() {}
 void Widget_Button::on_accept() {}
 void Widget_Button::on_reject() {}
 
+void Widget_Button::activate() {
+  on_press();
+  on_accept();
+}
+
+bool Widget_Button::on_step(int) {
+  return false;
+}
+
 Text_Button::Text_Button(const Point2f &ul, const Point2f &lr, const Color &bg, const std::string &font_name,
                          const std::string &label, const Color &text_colour)
     : Widget_Button(ul, lr), background(ul, lr, bg), font(font_name), text(label), text_color(text_colour) {}
@@ -97,6 +108,111 @@ void Text_Button::render() const {
   const Font &f = get_Fonts()[font];
   const Point2f centre((upper_left.x + lower_right.x) / 2.0f, (upper_left.y + lower_right.y) / 2.0f);
   f.render_text(text, Point2f(centre.x, centre.y - f.get_text_height() / 2.0f), text_color, Justify::Center);
+}
+
+void Widget_Focus::set_items(std::vector<Widget_Button *> items, std::size_t initial) {
+  Widget_Button *was = shown_ && index_ < items_.size() ? items_[index_] : nullptr;
+  items_ = std::move(items);
+  initial_ = initial < items_.size() ? initial : 0;
+  index_ = initial_;
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    if (items_[i] == was) index_ = i;
+  if (items_.empty() || (was && items_[index_] != was)) shown_ = false;
+}
+
+Widget_Focus::Action Widget_Focus::on_key(const Key_Event &event) {
+  const int sym = event.sym;
+  const bool choose = sym == Key::Return || sym == Key::Space || sym == Key::KPEnter;
+  if (!event.pressed) {
+    if (sym != armed_ || sym == 0) return Action::None;
+    armed_ = 0;
+    if (sym == Key::Escape) return Action::Back;
+    Widget_Button *button = focused();
+    if (!button) return Action::None;
+    button->activate();
+    return Action::Chosen;
+  }
+  if (sym == Key::Escape) {
+    armed_ = sym;
+    return Action::None;
+  }
+  if (choose) {
+    armed_ = focused() ? sym : 0;
+    return Action::None;
+  }
+  int step = 0;
+  if (sym == Key::Down || (sym == Key::Tab && !(event.mod & Mod::Shift)))
+    step = 1;
+  else if (sym == Key::Up || sym == Key::Tab)
+    step = -1;
+  else if (sym == Key::Right || sym == Key::Left) {
+    const int direction = sym == Key::Right ? 1 : -1;
+    if (Widget_Button *button = focused(); button && button->on_step(direction)) return Action::Moved;
+    step = direction;
+  }
+  if (step == 0 || items_.empty()) return Action::None;
+  if (!shown_) {
+    // The first move only shows where the focus is.
+    shown_ = true;
+    return Action::Moved;
+  }
+  const std::size_t n = items_.size();
+  index_ = (index_ + (step > 0 ? 1 : n - 1)) % n;
+  return Action::Moved;
+}
+
+void Widget_Focus::on_mouse_motion(const Point2i &pos) {
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    if (items_[i]->is_inside(pos)) index_ = i;
+}
+
+Widget_Button *Widget_Focus::focused() const {
+  return shown_ && index_ < items_.size() ? items_[index_] : nullptr;
+}
+
+void Widget_Focus::focus(Widget_Button *button) {
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    if (items_[i] == button) {
+      index_ = i;
+      shown_ = true;
+    }
+}
+
+void Widget_Focus::hide() {
+  shown_ = false;
+  index_ = initial_;
+  armed_ = 0;
+}
+
+void Widget_Focus::render() const {
+  const Widget_Button *button = focused();
+  if (!button) return;
+  const Color colour =
+      get_Colors().contains("yellow") ? get_Colors()["yellow"] : Color(1.0f, 1.0f, 0.9f, 0.3f);
+  constexpr float gap = 2.0f, width = 3.0f;
+  const Point2f a(button->upper_left.x - gap - width, button->upper_left.y - gap - width);
+  const Point2f b(button->lower_right.x + gap + width, button->lower_right.y + gap + width);
+  Video &video = get_Video();
+  video.render_rectangle(a, Point2f(b.x, a.y + width), colour);
+  video.render_rectangle(Point2f(a.x, b.y - width), b, colour);
+  video.render_rectangle(Point2f(a.x, a.y + width), Point2f(a.x + width, b.y - width), colour);
+  video.render_rectangle(Point2f(b.x - width, a.y + width), Point2f(b.x, b.y - width), colour);
+}
+
+const Gamepad_Keys &menu_gamepad_keys() {
+  static const Gamepad_Keys keys = [] {
+    Gamepad_Keys k;
+    k.left = Key::Left;
+    k.right = Key::Right;
+    k.up = Key::Up;
+    k.down = Key::Down;
+    k.south = Key::Return;
+    k.start = Key::Return;
+    k.east = Key::Escape;
+    k.back = Key::Escape;
+    return k;
+  }();
+  return keys;
 }
 
 } // namespace Zeni

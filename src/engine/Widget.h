@@ -1,12 +1,17 @@
-// Mouse widgets in window pixels (y down): a coloured rectangle and buttons.
-// A point is inside a button only strictly within its rectangle; only the
-// left mouse button (1) counts. Owned by the screen that shows them.
+// Widgets in window pixels (y down): a coloured rectangle, buttons, and the
+// keyboard and gamepad focus over a screen's buttons. A point is inside a
+// button only strictly within its rectangle; only the left mouse button (1)
+// counts. Owned by the screen that shows them.
 #pragma once
 
 #include "engine/Color.h"
 #include "engine/Coordinate.h"
+#include "engine/Events.h"
+#include "engine/Gamestate.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace Zeni {
 
@@ -38,6 +43,13 @@ public:
   virtual void on_reenter_held(); // pointer came back while held
   virtual void on_accept();       // left release inside while held
   virtual void on_reject();       // left release outside while held
+
+  // Chosen from the keyboard or a gamepad: a press and an accept, as a
+  // click would give.
+  virtual void activate();
+  // Left (-1) or right (+1) while focused: true when the button takes it (a
+  // slider, a choice); otherwise the focus moves.
+  virtual bool on_step(int direction);
 
   bool is_inside(const Point2i &pos) const;
   bool is_hovered() const { return hovered_; }
@@ -71,5 +83,45 @@ public:
   std::string text;
   Color text_color;
 };
+
+// The keyboard and gamepad focus over a screen's buttons, in a fixed order.
+// Down, Right and Tab move it on, Up, Left and Shift+Tab back (round the
+// ends); Return, Space and the keypad's Enter choose the focused button,
+// Escape goes back. Nothing is focused until a move key is first pressed, so
+// a screen used only with the mouse looks as it always did; the button the
+// pointer enters takes the focus. Choosing and going back happen on the key's
+// release, after a press this focus saw, so that neither the press nor the
+// release of that key reaches the screen it opens or uncovers.
+class Widget_Focus {
+public:
+  enum class Action { None, Moved, Chosen, Back };
+
+  // The buttons in focus order; initial is focused first. The focus stays on
+  // the same button when it is still there.
+  void set_items(std::vector<Widget_Button *> items, std::size_t initial = 0);
+  const std::vector<Widget_Button *> &items() const { return items_; }
+
+  Action on_key(const Key_Event &event);
+  void on_mouse_motion(const Point2i &pos);
+
+  // The focused button; null while nothing is focused.
+  Widget_Button *focused() const;
+  void focus(Widget_Button *button); // shows the focus on it
+  void hide();
+
+  // A frame around the focused button, in the colour "yellow".
+  void render() const;
+
+private:
+  std::vector<Widget_Button *> items_;
+  std::size_t index_ = 0;
+  std::size_t initial_ = 0;
+  bool shown_ = false;
+  int armed_ = 0; // the key whose release chooses or goes back
+};
+
+// What a gamepad stands for on a menu: the stick and the d-pad the arrows,
+// south and Start Return, east and Back Escape.
+const Gamepad_Keys &menu_gamepad_keys();
 
 } // namespace Zeni

@@ -1,6 +1,7 @@
 #include "game/GameOver.h"
 
 #include "engine/Video.h"
+#include "engine/Widget.h"
 
 GameOver::GameOver(std::string textureName_) : textureName(std::move(textureName_)) {
   if (textureName == "Lose")
@@ -21,4 +22,8 @@ void GameOver::render() {
 // picture.
 void GameOver::on_key(const Zeni::Key_Event &event) {
   if (event.sym == Zeni::Key::Return) Zeni::get_Game().pop_state();
+}
+
+const Zeni::Gamepad_Keys *GameOver::gamepad_keys() const {
+  return &Zeni::menu_gamepad_keys();
 }

@@ -13,5 +13,7 @@ public:
 
   void render() override;
   void on_key(const Zeni::Key_Event &event) override;
+  // A gamepad's south button or Start is Return, east and Back Escape.
+  const Zeni::Gamepad_Keys *gamepad_keys() const override;
   std::string trace_label() const override { return "Instructions"; }
 };

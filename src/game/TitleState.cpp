@@ -79,6 +79,7 @@ TitleState::TitleState() {
   sound.set_BGM_looping(true);
   sound.set_BGM("sounds/BackgroundMusic.ogg");
   sound.play_BGM();
+  focus.set_items({&playButton, &instructionsButton, &editorButton, &quitButton});
 }
 
 // The music keeps playing; it belongs to the engine.
@@ -99,6 +100,7 @@ void TitleState::render() {
   instructionsButton.render();
   editorButton.render();
   quitButton.render();
+  focus.render();
 #ifdef VELQUOR_HAS_LEVEL_EDITOR
   if (EditorNotices::timesLeft() > editorLeftBefore_)
     EditorNotices::leaving().render(Zeni::get_Timer().get_time_ms(), 10.0f, 800.0f);
@@ -110,6 +112,7 @@ void TitleState::on_key(const Zeni::Key_Event &event) {
   instructionsButton.on_key(event.sym, event.pressed);
   editorButton.on_key(event.sym, event.pressed);
   quitButton.on_key(event.sym, event.pressed);
+  focus.on_key(event);
 }
 
 void TitleState::on_mouse_motion(const Zeni::Mouse_Motion_Event &event) {
@@ -118,6 +121,7 @@ void TitleState::on_mouse_motion(const Zeni::Mouse_Motion_Event &event) {
   instructionsButton.on_mouse_motion(pos);
   editorButton.on_mouse_motion(pos);
   quitButton.on_mouse_motion(pos);
+  focus.on_mouse_motion(pos);
 }
 
 void TitleState::on_mouse_button(const Zeni::Mouse_Button_Event &event) {
@@ -126,4 +130,8 @@ void TitleState::on_mouse_button(const Zeni::Mouse_Button_Event &event) {
   instructionsButton.on_mouse_button(pos, event.pressed, event.button);
   editorButton.on_mouse_button(pos, event.pressed, event.button);
   quitButton.on_mouse_button(pos, event.pressed, event.button);
+}
+
+const Zeni::Gamepad_Keys *TitleState::gamepad_keys() const {
+  return &Zeni::menu_gamepad_keys();
 }

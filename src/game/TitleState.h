@@ -60,6 +60,8 @@ public:
   void on_key(const Zeni::Key_Event &event) override;
   void on_mouse_motion(const Zeni::Mouse_Motion_Event &event) override;
   void on_mouse_button(const Zeni::Mouse_Button_Event &event) override;
+  // The stick and d-pad move the focus, south chooses.
+  const Zeni::Gamepad_Keys *gamepad_keys() const override;
   std::string trace_label() const override { return "TitleState"; }
 
   // Constructed in this order, destroyed in the reverse.
@@ -67,6 +69,8 @@ public:
   Instructions_Button instructionsButton;
   Editor_Button editorButton;
   Quit_Button quitButton;
+  // The keyboard's and gamepad's way through the buttons.
+  Zeni::Widget_Focus focus;
 
 private:
   // How many times an editor had been left when this menu was made: only

@@ -26,6 +26,7 @@
 
 using namespace Zeni;
 using velquor_test::TempWorkDir;
+using velquor_test::VirtualPad;
 using velquor_test::WindowedEngine;
 
 namespace {
@@ -419,38 +420,6 @@ TEST(Window, FocusResizeAndExposeReachTheState) {
 }
 
 namespace {
-
-// A virtual gamepad with SDL's standard layout, plugged in while it lives.
-class VirtualPad {
-public:
-  VirtualPad() {
-    // SDL ignores a gamepad while no window of the program has the keyboard
-    // focus, and a dummy window never gets it.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    index_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                       SDL_CONTROLLER_BUTTON_MAX, 0);
-    joystick_ = SDL_JoystickOpen(index_);
-  }
-  ~VirtualPad() {
-    unplug();
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
-  }
-  void button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(joystick_, b, down); }
-  void axis(SDL_GameControllerAxis a, int value) {
-    SDL_JoystickSetVirtualAxis(joystick_, a, static_cast<Sint16>(value));
-  }
-  void unplug() {
-    if (!joystick_) return;
-    SDL_JoystickClose(joystick_);
-    SDL_JoystickDetachVirtual(index_);
-    joystick_ = nullptr;
-  }
-  bool ok() const { return joystick_ != nullptr; }
-
-private:
-  int index_ = -1;
-  SDL_Joystick *joystick_ = nullptr;
-};
 
 Gamepad_Keys playKeys() {
   Gamepad_Keys k;

@@ -79,4 +79,33 @@ bool WindowedEngine::step(int frames) {
   return true;
 }
 
+VirtualPad::VirtualPad() {
+  // SDL ignores a gamepad while no window of the program has the keyboard
+  // focus, and a dummy window never gets it.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  index_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                     SDL_CONTROLLER_BUTTON_MAX, 0);
+  joystick_ = SDL_JoystickOpen(index_);
+}
+
+VirtualPad::~VirtualPad() {
+  unplug();
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
+}
+
+void VirtualPad::button(SDL_GameControllerButton b, bool down) {
+  SDL_JoystickSetVirtualButton(joystick_, b, down);
+}
+
+void VirtualPad::axis(SDL_GameControllerAxis a, int value) {
+  SDL_JoystickSetVirtualAxis(joystick_, a, static_cast<Sint16>(value));
+}
+
+void VirtualPad::unplug() {
+  if (!joystick_) return;
+  SDL_JoystickClose(joystick_);
+  SDL_JoystickDetachVirtual(index_);
+  joystick_ = nullptr;
+}
+
 } // namespace velquor_test

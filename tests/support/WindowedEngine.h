@@ -37,4 +37,21 @@ private:
   std::unique_ptr<Zeni::Engine> engine_;
 };
 
+// A virtual gamepad with SDL's standard layout, plugged in while it lives.
+class VirtualPad {
+public:
+  VirtualPad();
+  ~VirtualPad();
+  VirtualPad(const VirtualPad &) = delete;
+  VirtualPad &operator=(const VirtualPad &) = delete;
+  void button(SDL_GameControllerButton b, bool down);
+  void axis(SDL_GameControllerAxis a, int value);
+  void unplug();
+  bool ok() const { return joystick_ != nullptr; }
+
+private:
+  int index_ = -1;
+  SDL_Joystick *joystick_ = nullptr;
+};
+
 } // namespace velquor_test
