@@ -4,10 +4,11 @@
 // Header-only: every bench/*.cpp is its own executable.
 #pragma once
 
+#include "engine/Databases.h"
 #include "engine/Engine.h"
 #include "engine/Gamestate.h"
 #include "engine/Sound.h"
-#include "engine/Texture_Database.h"
+#include "engine/Testing.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -176,9 +177,8 @@ inline std::string bossPile(int n) {
 // untextured geometry, "(text)" for everything else, which is text).
 inline std::string textureName(const void *texture) {
   if (!texture) return "(none)";
-  auto &textures = static_cast<Zeni::detail::Texture_Database &>(Zeni::get_Textures());
-  for (const std::string &name : textures.names())
-    if (textures.get(name).texture == texture) return name;
+  for (const std::string &name : Zeni::get_Textures().names())
+    if (Zeni::Testing::texture(name) == texture) return name;
   return "(text)";
 }
 

@@ -6,9 +6,8 @@
 #include "BenchSupport.h"
 #include "RenderCounters.h"
 
-#include "engine/Context.h"
 #include "engine/Gamestate.h"
-#include "engine/Video_Impl.h"
+#include "engine/Testing.h"
 #include "harness/AutoPlayer.h"
 #include "play/PlayState.h"
 
@@ -141,9 +140,7 @@ public:
     ++frame_;
   }
 
-  void countFrame() {
-    ++frame_;
-  }
+  void countFrame() { ++frame_; }
 
 private:
   int level_;
@@ -236,8 +233,7 @@ BENCHMARK(BM_LogicStep_BossPile)->Arg(10000)->UseManualTime()->Unit(benchmark::k
 // geometry and clear calls; "prepare" the rest.
 void renderStep(benchmark::State &state, int level, int warmFrames, bool scripted, bool byTexture = false) {
   if (!prepareLevel(level, state)) return;
-  auto &video = static_cast<Zeni::detail::Video_Impl &>(Zeni::get_Video());
-  SDL_Renderer *renderer = Zeni::detail::context().renderer;
+  SDL_Renderer *renderer = Zeni::Testing::renderer();
   PlayRun run(level, warmFrames, false, scripted);
   SceneTotals scene;
   double fill = 0, prepare = 0, calls = 0, binds = 0, distinct = 0, vertices = 0;
@@ -249,9 +245,9 @@ void renderStep(benchmark::State &state, int level, int warmFrames, bool scripte
     if (run.ended()) run.restart();
     renderCounters().reset();
     const auto start = Clock::now();
-    video.begin_frame();
+    Zeni::Testing::begin_frame();
     run.state().render();
-    video.end_frame();
+    Zeni::Testing::end_frame();
     const auto flushStart = Clock::now();
     SDL_RenderFlush(renderer); // a no-op unless SDL batches
     const auto end = Clock::now();

@@ -6,18 +6,17 @@
 #include "RenderCounters.h"
 
 #include "engine/Color.h"
-#include "engine/Context.h"
 #include "engine/Coordinate.h"
 #include "engine/Quadrilateral.h"
-#include "engine/Texture_Database.h"
+#include "engine/Testing.h"
 #include "engine/Video.h"
-#include "engine/Video_Impl.h"
 
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -68,12 +67,12 @@ Uint8 channel(float c) {
   return static_cast<Uint8>(std::lround(std::fmin(std::fmax(c, 0.0f), 1.0f) * 255.0f));
 }
 
-Zeni::detail::Video_Impl &video() {
-  return static_cast<Zeni::detail::Video_Impl &>(Zeni::get_Video());
+Zeni::Video &video() {
+  return Zeni::get_Video();
 }
 
 SDL_Renderer *renderer() {
-  return Zeni::detail::context().renderer;
+  return Zeni::Testing::renderer();
 }
 
 // The engine in window pixels with the sprite texture loaded (outside the
@@ -83,16 +82,16 @@ SDL_Texture *prepare() {
   const Sprite &s = sprites()[0];
   video().set_2d();
   video().render_image(spriteTexture, s.upperLeft, s.lowerRight, 0.0f, 1.0f, s.centre, false, Zeni::Color());
-  video().end_frame();
+  Zeni::Testing::end_frame();
   SDL_RenderFlush(renderer());
-  return static_cast<Zeni::detail::Texture_Database &>(Zeni::get_Textures()).get(spriteTexture).texture;
+  return Zeni::Testing::texture(spriteTexture);
 }
 
 void drawOurs(const std::vector<Sprite> &list) {
   Zeni::Video &v = Zeni::get_Video();
   for (const Sprite &s : list)
     v.render_image(spriteTexture, s.upperLeft, s.lowerRight, s.angle, 1.0f, s.centre, s.flipped, s.tint);
-  video().end_frame();
+  Zeni::Testing::end_frame();
 }
 
 // What a hand-written caller of SDL does for the same picture: the same
@@ -236,9 +235,7 @@ BENCHMARK(BM_UprightSprites_RawIndexedQuads)->UseManualTime()->Unit(benchmark::k
 // textures overlap; here none do).
 void BM_TinySprites(benchmark::State &state) {
   prepare();
-  SDL_Texture *textures[2] = {
-      static_cast<Zeni::detail::Texture_Database &>(Zeni::get_Textures()).get(spriteTexture).texture,
-      static_cast<Zeni::detail::Texture_Database &>(Zeni::get_Textures()).get("Platform").texture};
+  SDL_Texture *textures[2] = {Zeni::Testing::texture(spriteTexture), Zeni::Testing::texture("Platform")};
   const bool batched = state.range(0) == 1;
   state.SetLabel(batched ? "one call per texture" : "one call per sprite");
   std::vector<SDL_Vertex> each[2];
@@ -278,8 +275,7 @@ void BM_Backdrop_BlendMode(benchmark::State &state) {
   prepare();
   const bool blended = state.range(0) == 0;
   state.SetLabel(blended ? "blended" : "blending off");
-  const auto &entry = static_cast<Zeni::detail::Texture_Database &>(Zeni::get_Textures()).get("Background1");
-  SDL_Surface *picture = IMG_Load(entry.file.c_str());
+  SDL_Surface *picture = IMG_Load(Zeni::Testing::texture_file("Background1").c_str());
   bool opaque = picture != nullptr;
   if (picture) {
     SDL_Surface *argb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -303,22 +299,15 @@ void BM_Backdrop_BlendMode(benchmark::State &state) {
   band.set_Material(Zeni::Material("Background1", Zeni::Color()));
   const auto frame = [&](bool blend) {
     video().fast_paths = !blend;
-    video().begin_frame();
+    Zeni::Testing::begin_frame();
     Zeni::get_Video().render(band);
-    video().end_frame();
+    Zeni::Testing::end_frame();
     SDL_RenderFlush(renderer());
   };
-  const auto pixels = [&] {
-    std::vector<Uint32> out(800 * 600);
-    SDL_RenderSetClipRect(renderer(), nullptr);
-    SDL_RenderReadPixels(renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), 800 * 4);
-    SDL_RenderSetClipRect(renderer(), &video().clip);
-    return out;
-  };
   frame(true);
-  const std::vector<Uint32> withBlend = pixels();
+  const std::vector<std::uint32_t> withBlend = Zeni::Testing::read_frame();
   frame(false);
-  const bool same = pixels() == withBlend;
+  const bool same = Zeni::Testing::read_frame() == withBlend;
   Timing t;
   for (auto _ : state) state.SetIterationTime(timed(t, [&] { frame(blended); }));
   video().fast_paths = true;

@@ -4,9 +4,8 @@
 // driver. The engine's frame limiter is left out of the measured time.
 #include "BenchSupport.h"
 
-#include "engine/Context.h"
 #include "engine/Gamestate.h"
-#include "engine/Video_Impl.h"
+#include "engine/Testing.h"
 #include "play/PlayState.h"
 
 #include <SDL.h>
@@ -49,9 +48,9 @@ void frames(benchmark::State &state, bool headless) {
   options.headless = headless;
   auto engine = std::make_unique<Zeni::Engine>(options);
   {
-    SDL_Renderer *renderer = Zeni::detail::context().renderer;
+    SDL_Renderer *renderer = Zeni::Testing::renderer();
     SDL_RendererInfo info{};
-    SDL_Window *window = Zeni::detail::context().window;
+    SDL_Window *window = Zeni::Testing::window();
     if (SDL_GetRendererInfo(renderer, &info) == 0)
       state.SetLabel(headless ? "headless"
                               : std::string(info.name) + " renderer on a " +
@@ -60,7 +59,6 @@ void frames(benchmark::State &state, bool headless) {
     auto play = std::make_shared<PlayState>(1, 0);
     Zeni::get_Game().push_state(std::make_shared<Zeni::Gamestate_Base>());
     Zeni::get_Game().push_state(play);
-    auto &video = static_cast<Zeni::detail::Video_Impl &>(Zeni::get_Video());
     int frame = 0;
     double presenting = 0.0;
     const auto oneFrame = [&] {
@@ -70,9 +68,9 @@ void frames(benchmark::State &state, bool headless) {
       me.controls[Player::Jump] = frame % 90 == 0;
       me.controls[Player::Fire] = frame % 20 < 2;
       play->runFrame(0.016f);
-      video.begin_frame();
+      Zeni::Testing::begin_frame();
       play->render();
-      video.end_frame();
+      Zeni::Testing::end_frame();
       if (!headless) {
         const auto presentStart = Clock::now();
         SDL_RenderPresent(renderer);

@@ -1,10 +1,9 @@
 // The drawing fast paths (off-screen rejection, skipped clipping, colour
 // converted once, same-texture batches merged) must not change a pixel: a
 // busy scene is drawn with them and without, and the frames compared.
-#include "engine/Context.h"
 #include "engine/Databases.h"
+#include "engine/Testing.h"
 #include "engine/Video.h"
-#include "engine/Video_Impl.h"
 #include "support/TestEnvironment.h"
 #include "support/TinyAssets.h"
 
@@ -84,17 +83,12 @@ class VideoFastPathTest : public ::testing::Test {
 protected:
   VideoFastPathTest() : engine(velquor_test::headlessOptions(), false, prepareAssets) {}
 
-  Zeni::detail::Video_Impl &video() { return static_cast<Zeni::detail::Video_Impl &>(Zeni::get_Video()); }
+  Zeni::Video &video() { return Zeni::get_Video(); }
 
   // The whole window after everything drawn so far.
   std::vector<std::uint32_t> frame() {
-    video().end_frame();
-    std::vector<std::uint32_t> pixels(800 * 600);
-    SDL_Renderer *renderer = Zeni::detail::context().renderer;
-    SDL_RenderSetClipRect(renderer, nullptr);
-    EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 800 * 4), 0);
-    SDL_RenderSetClipRect(renderer, &video().clip);
-    return pixels;
+    Zeni::Testing::end_frame();
+    return Zeni::Testing::read_frame();
   }
 
   // Draws scene once with the fast paths on and once off; the frames must
@@ -104,7 +98,7 @@ protected:
     std::size_t calls[2] = {0, 0};
     for (const bool fast : {false, true}) {
       video().fast_paths = fast;
-      video().begin_frame();
+      Zeni::Testing::begin_frame();
       const std::size_t before = video().geometry_calls;
       scene();
       (fast ? with : without) = frame();
@@ -297,7 +291,7 @@ TEST_F(VideoFastPathTest, BandsCrossingTheEdgesAtManyScalesMatch) {
                {2.5f, 1.7f, 0.3f, 0.01f},         {3.0f, -0.4f, 7.9f, 0.0f},
                {1.13f, 5.5f, 3.25f, 0.01f},       {0.81f, 0.0f, 0.0f, 0.3f},
                {0.6f, 3.0f, 1.0f, 0.01f, 40, 28}, {1.0f, 0.0f, 0.0f, 0.01f, 40, 28}};
-  const std::size_t split_before = video().copies_split;
+  const std::size_t split_before = Zeni::Testing::copies_split();
   for (const auto &view : views) {
     SCOPED_TRACE("zoom " + std::to_string(view.zoom) + " at " + std::to_string(view.dx) + ", " +
                  std::to_string(view.dy));
@@ -330,7 +324,7 @@ TEST_F(VideoFastPathTest, BandsCrossingTheEdgesAtManyScalesMatch) {
                     Point2f(0.01f, 1.0f)));
     });
   }
-  EXPECT_GT(video().copies_split, split_before) << "the bands should have been split";
+  EXPECT_GT(Zeni::Testing::copies_split(), split_before) << "the bands should have been split";
 }
 
 TEST_F(VideoFastPathTest, ABatchStillPendingWhenTheTextCacheIsRenewedIsDrawn) {
@@ -339,8 +333,8 @@ TEST_F(VideoFastPathTest, ABatchStillPendingWhenTheTextCacheIsRenewedIsDrawn) {
   video().set_2d();
   const Zeni::Font &font = Zeni::get_Fonts()["gameInfo"];
   for (int i = 0; i < 255; ++i) font.render_text(std::to_string(i), Point2f(0, 0), Color());
-  video().end_frame();
-  video().begin_frame();
+  Zeni::Testing::end_frame();
+  Zeni::Testing::begin_frame();
   font.render_text("#########", Point2f(100, 100), Color());
   font.render_text("fresh", Point2f(400, 400), Color()); // renews the cache
   const std::vector<std::uint32_t> pixels = frame();
