@@ -1,6 +1,7 @@
 // Velquor: starts the engine with the game's bootstrap state, or checks a
 // level file (--check-level FILE) and reports what is wrong with it.
 #include "engine/Engine.h"
+#include "engine/Translate.h"
 #include "play/LevelCheck.h"
 
 #include <iostream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 int main(int argc, char **argv) {
+  Zeni::start_translation();
   std::vector<std::string> rest;
   std::string levelFile;
   bool checking = false;

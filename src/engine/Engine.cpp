@@ -15,6 +15,7 @@
 #include "engine/Sound.h"
 #include "engine/Sound_Database.h"
 #include "engine/Texture_Database.h"
+#include "engine/Translate.h"
 #include "engine/Video_Impl.h"
 
 #include <SDL_image.h>
@@ -286,6 +287,7 @@ void Engine::Impl::start(const Options &options) {
       std::cerr << e.what() << "; the settings are not kept\n";
     }
     devices = std::make_unique<detail::Devices>(ctx, settings);
+    if (!devices->settings().language.empty()) start_translation(devices->settings().language);
     int window_w = w, window_h = h;
     devices->initial_size(window_w, window_h);
     ctx.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_w, window_h,
@@ -635,6 +637,8 @@ int run_main(int argc, char **argv,
       return 0;
     }
     configure_paths(options.data_dir);
+    // Again: --data may name where the catalogues are.
+    if (!options.data_dir.empty()) start_translation();
     if (data_source() == Data_Source::Not_Found) throw Error(data_not_found_message());
     Engine engine(options);
     get_Game().push_state(make_first(all));

@@ -42,7 +42,7 @@ std::string env(const char *name) {
   return value ? value : "";
 }
 
-const fs::path &executable_dir() {
+const fs::path &executable_dir_once() {
   static const fs::path dir = [] {
     fs::path found;
     if (char *base = SDL_GetBasePath()) {
@@ -64,7 +64,7 @@ Path_Inputs process_inputs(const std::string &data_option) {
   in.working = fs::current_path(ec);
   in.data_option = data_option;
   in.data_environment = env("VELQUOR_DATA");
-  in.executable_dir = executable_dir();
+  in.executable_dir = executable_dir_once();
   in.xdg_data_home = env("XDG_DATA_HOME");
   in.home = env("HOME");
   if (in.home.empty()) {
@@ -164,6 +164,10 @@ std::string data_not_found_message() {
   return "Cannot find the game's data (config/zenilib.xml): looked in " + current().looked +
          ". Run the game from a folder that holds its data, or name the folder with --data DIR or "
          "VELQUOR_DATA.";
+}
+
+const fs::path &executable_dir() {
+  return executable_dir_once();
 }
 
 const fs::path &data_dir() {

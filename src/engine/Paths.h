@@ -54,6 +54,8 @@ Data_Source data_source();
 std::string data_not_found_message();
 
 const std::filesystem::path &data_dir();
+// The folder of the running executable ("" when unknown).
+const std::filesystem::path &executable_dir();
 const std::filesystem::path &user_dir();
 
 // A file of the shipped data by its relative name ("config/textures.xml");

@@ -124,6 +124,17 @@ Settings_Read read_settings(const std::string &path) {
     reader.read_int(sound, "effects", 0, 100, s.effects_volume);
     reader.read_bool(sound, "mute", s.muted);
   }
+  if (const pugi::xml_node language = root.child("language")) {
+    const std::string code = language.attribute("code").value();
+    // A language list as LANGUAGE takes it: de, pt_BR, sr@latin, fr:de.
+    const bool fits = code.size() <= 64 && code.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
+                                                                  "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                                  "0123456789_@.:-") == std::string::npos;
+    if (fits)
+      s.language = code;
+    else
+      reader.bad(language, "code is not a language such as de or fr");
+  }
   for (const pugi::xml_node bind : root.child("keys").children("bind")) {
     const int key = key_from_name(bind.attribute("key").value());
     const int to = key_from_name(bind.attribute("to").value());
@@ -159,6 +170,7 @@ std::string format_settings(const Settings &s) {
   sound.append_attribute("music") = s.music_volume;
   sound.append_attribute("effects") = s.effects_volume;
   sound.append_attribute("mute") = s.muted ? "true" : "false";
+  if (!s.language.empty()) root.append_child("language").append_attribute("code") = s.language.c_str();
   pugi::xml_node keys = root.append_child("keys");
   for (const auto &[key, to] : s.bindings) {
     pugi::xml_node bind = keys.append_child("bind");

@@ -21,6 +21,9 @@ struct Settings {
   int music_volume = default_music_volume;
   int effects_volume = default_effects_volume;
   bool muted = false;
+  // The languages of the texts ("de", "fr"; "en" for English); "" follows
+  // the environment.
+  std::string language;
   // Key pressed -> key the screens receive (SDL 1.2 symbols).
   std::map<int, int> bindings;
 

@@ -4,6 +4,7 @@
 #include "engine/Error.h"
 #include "engine/Sound.h"
 #include "engine/Timer.h"
+#include "engine/Translate.h"
 #include "engine/Video.h"
 #include "game/Instructions.h"
 
@@ -39,7 +40,9 @@ void TitleState::Menu_Button::on_press() {
 }
 
 TitleState::Play_Button::Play_Button()
-    : Menu_Button(Point2f(50.0f, 330.0f), Point2f(200.0f, 380.0f), "Play") {}
+    : Menu_Button(Point2f(50.0f, 330.0f), Point2f(200.0f, 380.0f),
+                  // TRANSLATORS: title menu button; fits 144 px in titleButton.
+                  Zeni::tr("Play")) {}
 
 void TitleState::Play_Button::on_accept() {
 #ifdef VELQUOR_HAS_PLAY_STATE
@@ -48,14 +51,18 @@ void TitleState::Play_Button::on_accept() {
 }
 
 TitleState::Instructions_Button::Instructions_Button()
-    : Menu_Button(Point2f(50.0f, 400.0f), Point2f(200.0f, 450.0f), "Instructions") {}
+    : Menu_Button(Point2f(50.0f, 400.0f), Point2f(200.0f, 450.0f),
+                  // TRANSLATORS: title menu button; fits 144 px in titleButton.
+                  Zeni::tr("Instructions")) {}
 
 void TitleState::Instructions_Button::on_accept() {
   Zeni::get_Game().push_state(std::make_shared<Instructions>());
 }
 
 TitleState::Editor_Button::Editor_Button()
-    : Menu_Button(Point2f(50.0f, 470.0f), Point2f(200.0f, 520.0f), "Level Editor") {}
+    : Menu_Button(Point2f(50.0f, 470.0f), Point2f(200.0f, 520.0f),
+                  // TRANSLATORS: title menu button; fits 144 px in titleButton.
+                  Zeni::tr("Level Editor")) {}
 
 void TitleState::Editor_Button::on_accept() {
 #ifdef VELQUOR_HAS_LEVEL_EDITOR
@@ -64,7 +71,9 @@ void TitleState::Editor_Button::on_accept() {
 }
 
 TitleState::Quit_Button::Quit_Button()
-    : Menu_Button(Point2f(50.0f, 540.0f), Point2f(200.0f, 590.0f), "Quit") {}
+    : Menu_Button(Point2f(50.0f, 540.0f), Point2f(200.0f, 590.0f),
+                  // TRANSLATORS: title menu button; fits 144 px in titleButton.
+                  Zeni::tr("Quit")) {}
 
 // The same path as the window's close request.
 void TitleState::Quit_Button::on_accept() {

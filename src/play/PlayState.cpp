@@ -8,6 +8,7 @@
 #include "engine/Paths.h"
 #include "engine/Quadrilateral.h"
 #include "engine/Timer.h"
+#include "engine/Translate.h"
 #include "engine/Video.h"
 #include "game/GameOver.h"
 #include "play/LatchReach.h"
@@ -704,15 +705,21 @@ void PlayState::render() {
       {Point2f(0.0f, 0.0f), Point2f(static_cast<float>(resolution.x), static_cast<float>(resolution.y))},
       viewport);
   const Zeni::Font &font = Zeni::get_Fonts()["gameInfo"];
-  const float x = 800.0f - font.get_text_width("Points: 99999");
-  font.render_text("Points: " + std::to_string(score), Point2f(x, 5.0f), Zeni::Color());
-  font.render_text("Time: " + formatTime(elapsedTime), Point2f(x, 5.0f + font.get_text_height() + 5.0f),
+  // TRANSLATORS: HUD, before the score; followed by "99999" it fits 200 px in gameInfo.
+  const std::string points = Zeni::tr("Points: ");
+  // TRANSLATORS: HUD, before the clock; followed by "59:59" it fits 200 px in gameInfo.
+  const std::string time = Zeni::tr("Time: ");
+  const float x = 800.0f - font.get_text_width(points + "99999");
+  font.render_text(points + std::to_string(score), Point2f(x, 5.0f), Zeni::Color());
+  font.render_text(time + formatTime(elapsedTime), Point2f(x, 5.0f + font.get_text_height() + 5.0f),
                    Zeni::Color());
   if (paused) {
     // A band across the middle, so the word reads over any scene.
     const float h = font.get_text_height();
     video.render_rectangle(Point2f(0.0f, 300.0f - h), Point2f(800.0f, 300.0f + h),
                            Zeni::Color(0.6f, 0.0f, 0.0f, 0.0f));
-    font.render_text("Paused", Point2f(400.0f, 300.0f - h / 2.0f), Zeni::Color(), Zeni::Justify::Center);
+    // TRANSLATORS: across the middle of a paused game; fits 760 px in gameInfo.
+    font.render_text(Zeni::tr("Paused"), Point2f(400.0f, 300.0f - h / 2.0f), Zeni::Color(),
+                     Zeni::Justify::Center);
   }
 }

@@ -21,6 +21,7 @@ TEST(SettingsFile, WhatIsWrittenReadsBackTheSame) {
   s.music_volume = 0;
   s.effects_volume = 35;
   s.muted = true;
+  s.language = "fr:de";
   s.bindings = {
       {'q', 'a'}, {'a', 'q'}, {Key::Up, Key::Space}, {Key::F1 + 11, Key::Escape}, {Key::KP0 + 4, 'd'}};
   ASSERT_EQ(write_settings("settings.xml", s), "");
@@ -32,6 +33,13 @@ TEST(SettingsFile, WhatIsWrittenReadsBackTheSame) {
   Settings plain;
   ASSERT_EQ(write_settings("settings.xml", plain), "");
   EXPECT_FALSE(read_settings("settings.xml").settings.fullscreen.has_value());
+
+  // A language that LANGUAGE could not take is reported, and the
+  // environment's is used.
+  dir.writeFile("settings.xml", "<settings><language code=\"de;rm -rf\"/></settings>");
+  const Settings_Read odd = read_settings("settings.xml");
+  EXPECT_NE(odd.problem.find("<language>"), std::string::npos) << odd.problem;
+  EXPECT_EQ(odd.settings.language, "");
 }
 
 TEST(SettingsFile, ALinkIsWrittenThroughAndAFailedWriteLeavesNothing) {

@@ -25,13 +25,17 @@ TempWorkDir::TempWorkDir(bool linkData) : previous_(fs::current_path()) {
   }
   fs::create_directory(path_ / "levels");
   fs::create_directory(home());
-  for (const char *name : {"HOME", "XDG_DATA_HOME", "VELQUOR_DATA"}) {
+  for (const char *name :
+       {"HOME", "XDG_DATA_HOME", "VELQUOR_DATA", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char *value = std::getenv(name);
     saved_.push_back({name, value != nullptr, value ? value : ""});
   }
   setenv("HOME", home().c_str(), 1);
   setenv("XDG_DATA_HOME", (home() / ".local" / "share").c_str(), 1);
   unsetenv("VELQUOR_DATA");
+  // A game binary started here speaks English, whatever the developer's
+  // language.
+  for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(name);
   fs::current_path(path_);
 }
 

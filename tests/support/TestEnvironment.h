@@ -4,8 +4,9 @@
 // assets (config/, textures/, sounds/, fonts/ are symlinks into data/) and has
 // an empty levels/ of its own, so tests never write into data/. It chdirs
 // into the directory and points HOME and XDG_DATA_HOME at home/ inside it
-// (and unsets VELQUOR_DATA), so neither the test nor a game binary it starts
-// can touch the real home folder; when it goes it restores the previous cwd
+// (and unsets VELQUOR_DATA and the language variables), so neither the test
+// nor a game binary it starts can touch the real home folder or speak
+// another language than English; when it goes it restores the previous cwd
 // and environment and removes the directory.
 //
 // HeadlessEngine: a TempWorkDir plus a headless Zeni::Engine (seed 1, 16 ms
