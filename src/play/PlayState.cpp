@@ -11,6 +11,7 @@
 #include "engine/Translate.h"
 #include "engine/Video.h"
 #include "game/GameOver.h"
+#include "play/HudPanel.h"
 #include "play/LatchReach.h"
 #include "play/LevelCheck.h"
 #include "play/LevelFile.h"
@@ -463,13 +464,7 @@ void PlayState::updateCamera(float dt) {
 }
 
 void PlayState::chooseMusic() {
-  bool bossFight = false;
-  for (const auto &character : characters)
-    // The distance at which a boss wakes and comes for the player.
-    if (character->kind == Player::BossKind && character->body->health > 0 &&
-        player->distanceTo(*character) < 1000.0f)
-      bossFight = true;
-  const char *const music = bossFight ? "sounds/BossMusic.ogg" : "sounds/BackgroundMusic.ogg";
+  const char *const music = awakeBoss(*this) ? "sounds/BossMusic.ogg" : "sounds/BackgroundMusic.ogg";
   Zeni::Sound &sound = Zeni::get_Sound();
   if (sound.BGM_path() == music) return;
   sound.set_BGM_looping(true);
@@ -713,6 +708,7 @@ void PlayState::render() {
   font.render_text(points + std::to_string(score), Point2f(x, 5.0f), Zeni::Color());
   font.render_text(time + formatTime(elapsedTime), Point2f(x, 5.0f + font.get_text_height() + 5.0f),
                    Zeni::Color());
+  drawHudPanel(*this);
   if (paused) {
     // A band across the middle, so the word reads over any scene.
     const float h = font.get_text_height();

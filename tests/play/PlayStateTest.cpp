@@ -849,7 +849,10 @@ TEST_F(PlayStateTest, TheHudShowsPointsAndTimeAtAFixedLeftEdge) {
   ps->elapsedTime = 61.0f;
   engine->clearRecords();
   ps->render();
-  const auto &texts = engine->video().texts;
+  // The lines in the HUD's own font (the panel beside them has a smaller one).
+  std::vector<Zeni::Text_Record> texts;
+  for (const auto &text : engine->video().texts)
+    if (text.font == "gameInfo") texts.push_back(text);
   ASSERT_EQ(texts.size(), 2u);
   const Zeni::Font &font = Zeni::get_Fonts()["gameInfo"];
   const float x = 800.0f - font.get_text_width("Points: 99999");
