@@ -10,6 +10,7 @@
 #include "editor/LevelEditor.h"
 #include "engine/Events.h"
 #include "engine/Gamestate.h"
+#include "engine/Testing.h"
 #include "engine/Video.h"
 
 #include <benchmark/benchmark.h>
@@ -168,9 +169,9 @@ void BM_EditorFrame(benchmark::State &state) {
   std::map<const void *, double> fillByTexture;
   for (int i = 0; i < counted && state.iterations() > 0; ++i) {
     renderCounters().reset();
-    const std::size_t bindsBefore = Zeni::get_Video().texture_binds;
+    const std::size_t bindsBefore = Zeni::Testing::statistics().texture_binds;
     session().engine->step();
-    binds += static_cast<double>(Zeni::get_Video().texture_binds - bindsBefore);
+    binds += static_cast<double>(Zeni::Testing::statistics().texture_binds - bindsBefore);
     fill += static_cast<double>(renderCounters().fillNanoseconds) * 1e-9;
     calls += static_cast<double>(renderCounters().geometryCalls);
     for (const auto &[texture, ns] : renderCounters().fillByTexture)

@@ -64,8 +64,8 @@ std::vector<std::uint32_t> read_frame() {
   return pixels;
 }
 
-std::size_t copies_split() {
-  return video().copies_split;
+const Video_Statistics &statistics() {
+  return video().stats;
 }
 
 } // namespace Zeni::Testing

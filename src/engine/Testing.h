@@ -5,6 +5,8 @@
 // public Zeni::Engine and Zeni::Options. Window pixels, ARGB8888.
 #pragma once
 
+#include "engine/Video_Statistics.h"
+
 #include <SDL.h>
 
 #include <cstddef>
@@ -34,7 +36,8 @@ void end_frame();
 // throws Error when the renderer is scaled (a window the player resized).
 std::vector<std::uint32_t> read_frame();
 
-// Scaled copies the renderer has sent in pieces that take SDL's direct path.
-std::size_t copies_split();
+// What the renderer has sent to SDL so far (calls, triangles, binds, split
+// copies).
+const Video_Statistics &statistics();
 
 } // namespace Zeni::Testing

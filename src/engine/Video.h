@@ -73,13 +73,6 @@ public:
   std::vector<Draw_Record> draws;
   std::vector<Text_Record> texts;
 
-  // SDL_RenderGeometry submissions and triangles sent so far (batching and
-  // tiling checks, benchmarks); texture_binds counts the submissions whose
-  // texture differs from the one before in the same frame.
-  std::size_t geometry_calls = 0;
-  std::size_t triangles_drawn = 0;
-  std::size_t texture_binds = 0;
-
   // Off: every primitive is clipped the long way and sent in the order drawn,
   // each texture change starting a new submission. The picture is the same
   // either way; the switch is there to show that.

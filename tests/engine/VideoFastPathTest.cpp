@@ -99,10 +99,10 @@ protected:
     for (const bool fast : {false, true}) {
       video().fast_paths = fast;
       Zeni::Testing::begin_frame();
-      const std::size_t before = video().geometry_calls;
+      const std::size_t before = Zeni::Testing::statistics().geometry_calls;
       scene();
       (fast ? with : without) = frame();
-      calls[fast] = video().geometry_calls - before;
+      calls[fast] = Zeni::Testing::statistics().geometry_calls - before;
     }
     std::size_t differing = 0, first = 0, lit = 0;
     for (std::size_t i = 0; i < with.size(); ++i) {
@@ -291,7 +291,7 @@ TEST_F(VideoFastPathTest, BandsCrossingTheEdgesAtManyScalesMatch) {
                {2.5f, 1.7f, 0.3f, 0.01f},         {3.0f, -0.4f, 7.9f, 0.0f},
                {1.13f, 5.5f, 3.25f, 0.01f},       {0.81f, 0.0f, 0.0f, 0.3f},
                {0.6f, 3.0f, 1.0f, 0.01f, 40, 28}, {1.0f, 0.0f, 0.0f, 0.01f, 40, 28}};
-  const std::size_t split_before = Zeni::Testing::copies_split();
+  const std::size_t split_before = Zeni::Testing::statistics().copies_split;
   for (const auto &view : views) {
     SCOPED_TRACE("zoom " + std::to_string(view.zoom) + " at " + std::to_string(view.dx) + ", " +
                  std::to_string(view.dy));
@@ -324,7 +324,7 @@ TEST_F(VideoFastPathTest, BandsCrossingTheEdgesAtManyScalesMatch) {
                     Point2f(0.01f, 1.0f)));
     });
   }
-  EXPECT_GT(Zeni::Testing::copies_split(), split_before) << "the bands should have been split";
+  EXPECT_GT(Zeni::Testing::statistics().copies_split, split_before) << "the bands should have been split";
 }
 
 TEST_F(VideoFastPathTest, ABatchStillPendingWhenTheTextCacheIsRenewedIsDrawn) {

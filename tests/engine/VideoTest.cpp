@@ -1,6 +1,7 @@
 #include "engine/Video.h"
 #include "engine/Databases.h"
 #include "engine/Error.h"
+#include "engine/Testing.h"
 #include "support/TestEnvironment.h"
 #include "support/TinyAssets.h"
 
@@ -108,21 +109,21 @@ TEST_F(VideoTest, AWrappingTextureRepeatsAndANonWrappingOneIsClamped) {
   EXPECT_EQ(pixel(150, 50), Blue);
   EXPECT_EQ(pixel(350, 50), Blue);
   // "Tile" wraps: 3 × 2 copies, all drawn, without a single coordinate SDL refuses.
-  const std::size_t before = video().triangles_drawn;
+  const std::size_t before = Zeni::Testing::statistics().triangles_drawn;
   video().render(*quad("Tile", Point2f(0.0f, 200.0f), Point2f(300.0f, 400.0f), 3.0f, 2.0f));
   EXPECT_EQ(pixel(10, 210), Green);
   EXPECT_EQ(pixel(290, 390), Green);
-  EXPECT_EQ(video().triangles_drawn - before, 12u);
+  EXPECT_EQ(Zeni::Testing::statistics().triangles_drawn - before, 12u);
 }
 
 TEST_F(VideoTest, TilingCoversOnlyTheVisiblePartAndStaysBoundedForHugeSpans) {
   // A ground spanning 1e30 units that repeats every 100: only the visible repeats are tiled.
   video().render(*quad("Tile", Point2f(-1e30f, 500.0f), Point2f(1e30f, 600.0f), 2e28f, 1.0f));
-  const std::size_t huge = video().triangles_drawn;
+  const std::size_t huge = Zeni::Testing::statistics().triangles_drawn;
   EXPECT_LE(huge, 2u * Zeni::Video::max_tiles * 2u);
   EXPECT_GT(huge, 0u);
   // Texture coordinates around 2^53, where adding 1 to a double stops counting.
-  const std::size_t before_far = video().triangles_drawn;
+  const std::size_t before_far = Zeni::Testing::statistics().triangles_drawn;
   Quadrilateral<Vertex2f_Texture> straddling =
       *quad("Tile", Point2f(-1e9f, 0.0f), Point2f(1e9f, 100.0f), 1.0f, 1.0f);
   straddling.vertices[0].texture_coordinate.x = straddling.vertices[3].texture_coordinate.x =
@@ -130,11 +131,11 @@ TEST_F(VideoTest, TilingCoversOnlyTheVisiblePartAndStaysBoundedForHugeSpans) {
   straddling.vertices[1].texture_coordinate.x = straddling.vertices[2].texture_coordinate.x =
       9007200328482816.0f;
   video().render(straddling);
-  EXPECT_LE(video().triangles_drawn - before_far, 2u * 2u * Zeni::Video::max_tiles);
+  EXPECT_LE(Zeni::Testing::statistics().triangles_drawn - before_far, 2u * 2u * Zeni::Video::max_tiles);
   // A span that repeats once every 100 pixels on screen: 8 visible tiles per triangle row.
-  const std::size_t before = video().triangles_drawn;
+  const std::size_t before = Zeni::Testing::statistics().triangles_drawn;
   video().render(*quad("Tile", Point2f(-100000.0f, 0.0f), Point2f(100000.0f, 100.0f), 2000.0f, 1.0f));
-  const std::size_t visible = video().triangles_drawn - before;
+  const std::size_t visible = Zeni::Testing::statistics().triangles_drawn - before;
   EXPECT_LE(visible, 64u);
   EXPECT_EQ(pixel(5, 50), Green);
   EXPECT_EQ(pixel(795, 50), Green);
@@ -193,18 +194,18 @@ TEST_F(VideoTest, AVertexBufferBatchesConsecutiveQuadsOfOneTexture) {
     buffer->give_Quadrilateral(
         quad("White", Point2f(i * 10.0f, 0.0f), Point2f(i * 10.0f + 5, 5.0f), 1.0f, 1.0f));
   EXPECT_EQ(buffer->size(), 3u);
-  const std::size_t before = video().geometry_calls;
+  const std::size_t before = Zeni::Testing::statistics().geometry_calls;
   buffer->render();
   pixel(0, 0); // flushes
-  EXPECT_EQ(video().geometry_calls - before, 1u);
+  EXPECT_EQ(Zeni::Testing::statistics().geometry_calls - before, 1u);
 
   auto mixed = video().create_Vertex_Buffer();
   for (const char *t : {"White", "Split", "White"})
     mixed->give_Quadrilateral(quad(t, Point2f(0.0f, 0.0f), Point2f(5.0f, 5.0f), 1.0f, 1.0f));
-  const std::size_t before_mixed = video().geometry_calls;
+  const std::size_t before_mixed = Zeni::Testing::statistics().geometry_calls;
   mixed->render();
   pixel(0, 0);
-  EXPECT_EQ(video().geometry_calls - before_mixed, 3u);
+  EXPECT_EQ(Zeni::Testing::statistics().geometry_calls - before_mixed, 3u);
 }
 
 TEST_F(VideoTest, TitleAndTargetSize) {

@@ -3,6 +3,7 @@
 // coordinates or the level around it.
 #include "editor/LevelEditor.h"
 #include "engine/Quadrilateral.h"
+#include "engine/Testing.h"
 #include "engine/Video.h"
 #include "reliability/Guard.h"
 #include "support/TestEnvironment.h"
@@ -33,10 +34,10 @@ std::size_t drawBand(float left, float right, float u0, float u1, float v1) {
   HeadlessEngine hx;
   Zeni::Video &video = hx.video();
   video.set_2d();
-  const std::size_t before = video.triangles_drawn;
+  const std::size_t before = Zeni::Testing::statistics().triangles_drawn;
   video.render(band(left, right, u0, u1, v1));
   video.set_2d(); // hands the batch to the renderer
-  return video.triangles_drawn - before;
+  return Zeni::Testing::statistics().triangles_drawn - before;
 }
 
 struct TilingCase {

@@ -1,0 +1,91 @@
+#include "engine/Emitter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Zeni::detail {
+
+namespace {
+
+SDL_Vertex to_vertex(const Clip_Vertex &p, const Emitter &e) {
+  SDL_Vertex v;
+  v.position = SDL_FPoint{static_cast<float>(p.x), static_cast<float>(p.y)};
+  if (e.uniform)
+    v.color = e.color;
+  else
+    v.color = SDL_Color{static_cast<Uint8>(std::lround(clamp01(p.r) * 255.0f)),
+                        static_cast<Uint8>(std::lround(clamp01(p.g) * 255.0f)),
+                        static_cast<Uint8>(std::lround(clamp01(p.b) * 255.0f)),
+                        static_cast<Uint8>(std::lround(clamp01(p.a) * 255.0f))};
+  // SDL refuses the whole call for a coordinate outside 0..1, even by rounding.
+  v.tex_coord = SDL_FPoint{clamp01(p.u - e.du), clamp01(p.v - e.dv)};
+  return v;
+}
+
+void triangle(const Clip_Vertex &a, const Clip_Vertex &b, const Clip_Vertex &c, const Emitter &e,
+              bool subdivide, int depth = 0) {
+  if (subdivide && needs_subdivision(a, b, c, depth)) {
+    const Clip_Vertex ab = lerp(a, b, 0.5), bc = lerp(b, c, 0.5), ca = lerp(c, a, 0.5);
+    triangle(a, ab, ca, e, subdivide, depth + 1);
+    triangle(ab, b, bc, e, subdivide, depth + 1);
+    triangle(ca, bc, c, e, subdivide, depth + 1);
+    triangle(ab, bc, ca, e, subdivide, depth + 1);
+    return;
+  }
+  e.out.push_back(to_vertex(a, e));
+  e.out.push_back(to_vertex(b, e));
+  e.out.push_back(to_vertex(c, e));
+  if (depth > 0) separate_piece(e.out);
+}
+
+} // namespace
+
+float clamp01(double x) {
+  return static_cast<float>(std::clamp(x, 0.0, 1.0));
+}
+
+SDL_Color to_sdl(const Color &color) {
+  return SDL_Color{static_cast<Uint8>(std::lround(clamp01(color.r) * 255.0f)),
+                   static_cast<Uint8>(std::lround(clamp01(color.g) * 255.0f)),
+                   static_cast<Uint8>(std::lround(clamp01(color.b) * 255.0f)),
+                   static_cast<Uint8>(std::lround(clamp01(color.a) * 255.0f))};
+}
+
+void fan(Clip_Vertex *poly, std::size_t n, const Emitter &e, int texture_width, int texture_height) {
+  const bool rectangle = n == 4 && e.software && as_rectangle(poly);
+  if (n == 4 && (texture_width > 0 || texture_height > 0)) {
+    // A rectangle's copy would lose a sliver thinner than a texel: it gets a
+    // centre vertex instead.
+    double umin = poly[0].u, umax = umin, vmin = poly[0].v, vmax = vmin;
+    Clip_Vertex centre{0, 0, 0, 0, 0, 0, 0, 0};
+    for (std::size_t i = 0; i < 4; ++i) {
+      const Clip_Vertex &p = poly[i];
+      umin = std::min(umin, p.u);
+      umax = std::max(umax, p.u);
+      vmin = std::min(vmin, p.v);
+      vmax = std::max(vmax, p.v);
+      centre = Clip_Vertex{centre.x + p.x / 4, centre.y + p.y / 4, centre.u + p.u / 4, centre.v + p.v / 4,
+                           centre.r + p.r / 4, centre.g + p.g / 4, centre.b + p.b / 4, centre.a + p.a / 4};
+    }
+    if ((umax - umin) * texture_width < 1.5 || (vmax - vmin) * texture_height < 1.5) {
+      for (std::size_t i = 0; i < 4; ++i) triangle(centre, poly[i], poly[(i + 1) % 4], e, e.software);
+      return;
+    }
+  }
+  if (rectangle) {
+    // The common upright sprite: its two triangles share two corners, each
+    // converted once.
+    const SDL_Vertex v[4] = {to_vertex(poly[0], e), to_vertex(poly[1], e), to_vertex(poly[2], e),
+                             to_vertex(poly[3], e)};
+    if (e.copies && split_copy(v, *e.copies, e.out)) return;
+    for (const int k : {0, 1, 2, 0, 2, 3}) e.out.push_back(v[k]);
+    return;
+  }
+  for (std::size_t i = 1; i + 1 < n; ++i) triangle(poly[0], poly[i], poly[i + 1], e, e.software);
+}
+
+void fan(Polygon &polygon, const Emitter &e, int texture_width, int texture_height) {
+  fan(polygon.data(), polygon.size(), e, texture_width, texture_height);
+}
+
+} // namespace Zeni::detail

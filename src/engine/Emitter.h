@@ -1,0 +1,40 @@
+// Turns a clipped convex polygon into the SDL triangles that draw it: one fan,
+// or a rectangle's pair of triangles, with the pieces the software renderer
+// needs to be exact (engine/Software_Renderer.h).
+#pragma once
+
+#include "engine/Clip_Polygon.h"
+#include "engine/Color.h"
+#include "engine/Software_Renderer.h"
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace Zeni::detail {
+
+// Where the triangles of one primitive go, and how their vertices are made.
+struct Emitter {
+  std::vector<SDL_Vertex> &out;
+  bool software;
+  // Every vertex has this colour: the colour of a primitive is uniform, and
+  // interpolating between equal values gives that value exactly.
+  bool uniform = false;
+  SDL_Color color{0, 0, 0, 0};
+  // The repeat taken off the texture coordinates (tiling).
+  double du = 0.0, dv = 0.0;
+  // Set for an opaque, untinted texture on a predictable target.
+  const Copy_Target *copies = nullptr;
+};
+
+float clamp01(double x);
+SDL_Color to_sdl(const Color &color);
+
+// Triangles of a convex polygon. A quadrilateral is put in rectangle order in
+// place: callers pass scratch. texture_width and texture_height (texels, 0:
+// unknown) let a sliver thinner than a texel be drawn exactly.
+void fan(Clip_Vertex *poly, std::size_t n, const Emitter &e, int texture_width = 0, int texture_height = 0);
+void fan(Polygon &polygon, const Emitter &e, int texture_width = 0, int texture_height = 0);
+
+} // namespace Zeni::detail
