@@ -42,6 +42,8 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/dist/velquor.6.gz ${CMAKE_BINARY_D
                    COMMAND ${VELQUOR_GZIP} -9nc ${VELQUOR_DIST}/changelog > ${CMAKE_BINARY_DIR}/dist/changelog.gz
                    DEPENDS ${CMAKE_BINARY_DIR}/dist/velquor.6 ${VELQUOR_DIST}/changelog VERBATIM)
 add_custom_target(velquor_dist ALL DEPENDS ${CMAKE_BINARY_DIR}/dist/velquor.6.gz ${CMAKE_BINARY_DIR}/dist/changelog.gz)
+# Building the game alone (scripts/run) makes every input of the install too.
+add_dependencies(velquor velquor_dist)
 install(FILES ${CMAKE_BINARY_DIR}/dist/velquor.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${VELQUOR_DIST}/copyright ${CMAKE_BINARY_DIR}/dist/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/velquor)

@@ -50,7 +50,10 @@ std::string up_to_english(std::string_view list) {
     if (to == std::string_view::npos) to = list.size();
     const std::string_view entry = list.substr(from, to - from);
     if (means_english(entry)) break;
-    if (!entry.empty()) kept += (kept.empty() ? "" : ":") + std::string(entry);
+    if (!entry.empty()) {
+      if (!kept.empty()) kept += ':';
+      kept += entry;
+    }
     from = to + 1;
   }
   return kept;
