@@ -2,6 +2,7 @@
 
 #include "engine/Color.h"
 #include "engine/Databases.h"
+#include "engine/Translate.h"
 #include "engine/Video.h"
 #include "play/PlayState.h"
 #include "world/WeaponKind.h"
@@ -16,8 +17,8 @@ using Zeni::Point2f;
 
 constexpr float panelLeft = 8.0f;
 constexpr float panelTop = 8.0f;
-constexpr float panelWidth = 220.0f;
-constexpr float barLeft = panelLeft + 62.0f;
+constexpr float panelWidth = 244.0f;
+constexpr float barLeft = panelLeft + 84.0f;
 constexpr float barWidth = 100.0f;
 constexpr float barHeight = 9.0f;
 
@@ -65,19 +66,25 @@ void weaponPicture(int kind, float left, float top, float width, float height) {
                                  Point2f(x, y), false, Color());
 }
 
+std::string slugLabel() {
+  // TRANSLATORS: the HUD panel, before the slug's own health bar; fits 76 px in hudSmall.
+  return Zeni::tr("Slug");
+}
+
 void bossBar(const Player &boss) {
   Zeni::Video &video = Zeni::get_Video();
   const Zeni::Font &font = Zeni::get_Fonts()["hudSmall"];
   // Between the panel and the "Points:" line, clear of the ground and of
   // the fight itself.
-  const float width = 330.0f;
-  const float left = 262.0f;
+  const float width = 320.0f;
+  const float left = 268.0f;
   const float height = 12.0f;
   const float h = font.get_text_height();
   const float top = panelTop + 8.0f + h + 3.0f;
   video.render_rectangle(Point2f(left - 8.0f, panelTop), Point2f(left + width + 8.0f, top + height + 7.0f),
                          panelShade);
-  font.render_text("Boss", Point2f(left, top - h - 3.0f), Color());
+  // TRANSLATORS: over the boss's health bar; fits 250 px in hudSmall.
+  font.render_text(Zeni::tr("Boss"), Point2f(left, top - h - 3.0f), Color());
   const SpriteObject &body = *boss.body;
   font.render_text(std::to_string(std::max(body.health, 0)) + "/" + std::to_string(body.maxHealth),
                    Point2f(left + width, top - h - 3.0f), Color(), Zeni::Justify::Right);
@@ -100,14 +107,18 @@ const Player *awakeBoss(const PlayState &state) {
 
 std::string weaponDisplayName(int kind) {
   switch (kind) {
+  // TRANSLATORS: a weapon's name in the HUD panel; fits 150 px in hudSmall.
   case WeaponKind::Uzi:
-    return "Uzi";
+    return Zeni::tr("Uzi");
+  // TRANSLATORS: a weapon's name in the HUD panel; fits 150 px in hudSmall.
   case WeaponKind::LaserGun:
-    return "Laser gun";
+    return Zeni::tr("Laser gun");
+  // TRANSLATORS: a weapon's name in the HUD panel; fits 150 px in hudSmall.
   case WeaponKind::Shuriken:
-    return "Shuriken";
+    return Zeni::tr("Shuriken");
+  // TRANSLATORS: a weapon's name in the HUD panel; fits 150 px in hudSmall.
   case WeaponKind::BigGun:
-    return "Rocket launcher";
+    return Zeni::tr("Rocket launcher");
   default:
     return "";
   }
@@ -131,17 +142,19 @@ void drawHudPanel(const PlayState &state) {
     font.render_text(weaponDisplayName(player.weapon->kind), Point2f(barLeft, top + (weaponRow - h) / 2.0f),
                      Color());
   } else {
-    font.render_text(inHost ? "No weapon" : "No weapon: take a host",
-                     Point2f(panelLeft + 8.0f, top + (weaponRow - h) / 2.0f), dimText);
+    // TRANSLATORS: the HUD panel of a player without a weapon; fits 204 px in hudSmall.
+    const std::string none = inHost ? Zeni::tr("No weapon") : Zeni::tr("No weapon: take a host");
+    font.render_text(none, Point2f(panelLeft + 8.0f, top + (weaponRow - h) / 2.0f), dimText);
   }
 
   float row = top + weaponRow + 4.0f;
   if (inHost) {
-    healthRow(font, row, "Host", player.body->health, player.body->maxHealth, hostRed);
+    // TRANSLATORS: the HUD panel, before the host body's health bar; fits 76 px in hudSmall.
+    healthRow(font, row, Zeni::tr("Host"), player.body->health, player.body->maxHealth, hostRed);
     row += rowGap;
-    healthRow(font, row, "Slug", player.storedBody->health, player.storedBody->maxHealth, slugGreen);
+    healthRow(font, row, slugLabel(), player.storedBody->health, player.storedBody->maxHealth, slugGreen);
   } else {
-    healthRow(font, row, "Slug", player.body->health, player.body->maxHealth, slugGreen);
+    healthRow(font, row, slugLabel(), player.body->health, player.body->maxHealth, slugGreen);
   }
 
   if (const Player *boss = awakeBoss(state)) bossBar(*boss);

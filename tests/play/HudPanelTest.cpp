@@ -131,7 +131,7 @@ TEST_F(HudPanelTest, TheBossBarShowsWhileALivingBossIsAwake) {
     if (!c.shown) continue;
     EXPECT_TRUE(d.hasText(std::to_string(c.health) + "/300"));
     ASSERT_TRUE(d.barOf("Boss"));
-    EXPECT_NEAR(*d.barOf("Boss") / 330.0f, c.health / 300.0f, 1e-5f);
+    EXPECT_NEAR(*d.barOf("Boss") / 320.0f, c.health / 300.0f, 1e-5f);
   }
 }
 
