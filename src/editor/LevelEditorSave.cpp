@@ -3,7 +3,7 @@
 // when a save fails.
 #include "editor/LevelEditor.h"
 
-#include "editor/AtomicFile.h"
+#include "engine/Files.h"
 #include "engine/Error.h"
 #include "engine/Paths.h"
 #include "engine/Timer.h"
@@ -50,11 +50,11 @@ std::string timeStamp(std::int64_t seconds) {
 std::string LevelEditor::keepInRecovery(const std::string &bytes, std::string &error) const {
   try {
     // One recovery file per level and session: later failures update it.
-    if (!recoveryPath_.empty() && writeFileSafely(recoveryPath_, bytes).ok) return recoveryPath_;
+    if (!recoveryPath_.empty() && Zeni::write_file_safely(recoveryPath_, bytes).ok) return recoveryPath_;
     const std::filesystem::path folder = Zeni::recovery_dir();
     const std::string name =
         "Level" + std::to_string(levelNumber_) + "-" + timeStamp(Zeni::get_Timer().calendar_time()) + ".txt";
-    return writeNewFile((folder / name).string(), bytes, error);
+    return Zeni::write_new_file((folder / name).string(), bytes, error);
   } catch (const std::exception &e) {
     error = e.what();
     return "";
@@ -80,9 +80,8 @@ bool LevelEditor::saveLevel() {
     failure = "it is not a file the game may replace (" + readReport_.refused + ")";
   } else if (overReadFile && readReport_.stoppedEarly && !backupKept_) {
     // The file holds more than the editor could read: keep all of it first.
-    std::string original, error;
-    std::string backup;
-    if (readWholeFile(fileName, original, error)) backup = writeNewFile(fileName + ".bak", original, error);
+    std::string error;
+    const std::string backup = Zeni::copy_to_new_file(fileName, fileName + ".bak", error);
     if (backup.empty()) {
       failure = "the original could not be kept beside it (" + error + ")";
     } else {
@@ -92,7 +91,18 @@ bool LevelEditor::saveLevel() {
     }
   }
   if (failure.empty()) {
-    const FileWriteResult written = writeFileSafely(fileName, bytes);
+    Zeni::Write_Options options;
+    // Where the folder refuses new files, the level is rewritten in place;
+    // its new text is whole in the recovery folder first.
+    options.in_place_copy = [this]() -> std::string {
+      try {
+        return (Zeni::recovery_dir() / (std::filesystem::path(fileName).filename().string() + ".saving"))
+            .string();
+      } catch (const std::exception &) {
+        return "";
+      }
+    };
+    const Zeni::Write_Result written = Zeni::write_file_safely(fileName, bytes, options);
     if (!written.ok) failure = written.error;
   }
 

@@ -45,16 +45,6 @@ std::string not_regular_reason(unsigned mode) {
   return "not a regular file";
 }
 
-namespace {
-
-std::string error_text(int error) {
-  if (error == ENOENT) return "no such file";
-  if (error == EACCES) return "permission denied";
-  return std::strerror(error);
-}
-
-} // namespace
-
 File_Descriptor open_regular_file(const std::string &path, Open_Failure &failure) {
   failure = Open_Failure();
   struct stat before {};
@@ -100,25 +90,44 @@ File_Descriptor open_regular_file(const std::string &path, std::string_view what
   return fd;
 }
 
-std::string read_regular_file(const std::string &path, std::string_view what, std::size_t max_bytes) {
-  File_Descriptor fd = open_regular_file(path, what);
-  const auto fail = [&](const std::string &why) {
-    return Error("Cannot read " + describe_file(what, path) + ": " + why);
-  };
-  std::string bytes;
+namespace {
+
+// Reads the whole descriptor, at most max_bytes; "" or why not.
+std::string read_all(int fd, std::size_t max_bytes, std::string &bytes) {
+  bytes.clear();
   char chunk[65536];
   for (;;) {
-    const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
     if (got < 0) {
       if (errno == EINTR) continue;
-      throw fail(error_text(errno));
+      return error_text(errno);
     }
-    if (got == 0) break;
-    if (bytes.size() + static_cast<std::size_t>(got) > max_bytes)
-      throw fail("larger than " + std::to_string(max_bytes) + " bytes");
+    if (got == 0) return "";
+    if (bytes.size() + static_cast<std::size_t>(got) > max_bytes) {
+      bytes.clear();
+      return "larger than " + std::to_string(max_bytes) + " bytes";
+    }
     bytes.append(chunk, static_cast<std::size_t>(got));
   }
+}
+
+} // namespace
+
+std::string read_regular_file(const std::string &path, std::string_view what, std::size_t max_bytes) {
+  File_Descriptor fd = open_regular_file(path, what);
+  std::string bytes;
+  const std::string why = read_all(fd.get(), max_bytes, bytes);
+  if (!why.empty()) throw Error("Cannot read " + describe_file(what, path) + ": " + why);
   return bytes;
+}
+
+bool read_regular_file(const std::string &path, std::size_t max_bytes, std::string &bytes,
+                       Open_Failure &failure) {
+  bytes.clear();
+  File_Descriptor fd = open_regular_file(path, failure);
+  if (!fd) return false;
+  failure.why = read_all(fd.get(), max_bytes, bytes);
+  return failure.why.empty();
 }
 
 namespace {

@@ -188,40 +188,8 @@ std::string format_settings(const Settings &s) {
 }
 
 std::string write_settings(const std::string &path, const Settings &settings) {
-  const std::string text = format_settings(settings);
-  std::filesystem::path target(path);
-  // A link (a player's dotfiles kept elsewhere) stays a link: its target is
-  // replaced.
-  std::error_code ec;
-  for (int hops = 0; hops < 8 && std::filesystem::is_symlink(target, ec); ++hops) {
-    const std::filesystem::path to = std::filesystem::read_symlink(target, ec);
-    if (ec) break;
-    target = to.is_absolute() ? to : target.parent_path() / to;
-  }
-  std::filesystem::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
-  std::string temp = (folder / (target.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return std::strerror(errno);
-  const char *data = text.data();
-  std::size_t left = text.size();
-  std::string why;
-  while (left > 0 && why.empty()) {
-    const ssize_t n = ::write(fd, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      why = std::strerror(errno);
-      break;
-    }
-    data += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  if (why.empty() && fchmod(fd, 0644) != 0) why = std::strerror(errno);
-  if (why.empty() && fsync(fd) != 0) why = std::strerror(errno);
-  if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
-  if (why.empty() && std::rename(temp.c_str(), target.c_str()) != 0) why = std::strerror(errno);
-  if (!why.empty()) ::unlink(temp.c_str());
-  return why;
+  const Write_Result written = write_file_safely(path, format_settings(settings));
+  return written.ok ? std::string() : written.error;
 }
 
 } // namespace Zeni

@@ -214,8 +214,9 @@ TEST(EditorSave, WithoutAFailureTheLargerLevelIsWritten) {
 }
 
 // A folder its user may not write with a level file they may: the level is
-// saved in place. The user is nobody for the save (as root nothing is
-// refused), and root again to clean up.
+// saved in place, its new text kept first in the recovery folder, and that
+// copy removed once the level is whole. The user is nobody for the save (as
+// root nothing is refused), and root again to clean up.
 TEST(EditorSave, InAFolderThatMayNotBeWrittenAWritableLevelIsSavedInPlace) {
   const pid_t probe = fork();
   if (probe == 0) _exit(setuid(65534) == 0 && access(fs::temp_directory_path().c_str(), X_OK) == 0 ? 0 : 1);
@@ -238,6 +239,8 @@ TEST(EditorSave, InAFolderThatMayNotBeWrittenAWritableLevelIsSavedInPlace) {
     fs::permissions(hx.dir().path(), fs::perms(0755));
     fs::permissions("levels/Level1.txt", fs::perms(0666));
     fs::permissions("levels", fs::perms(0555));
+    fs::create_directory("recovery");
+    fs::permissions("recovery", fs::perms(0777));
     if (setegid(65534) != 0 || seteuid(65534) != 0) failWith("cannot become nobody");
     const bool saved = editor->saveLevel();
     if (seteuid(0) != 0 || setegid(0) != 0) failWith("cannot become root again");
@@ -248,6 +251,7 @@ TEST(EditorSave, InAFolderThatMayNotBeWrittenAWritableLevelIsSavedInPlace) {
       failWith("not saved in place");
     if (after.st_ino != before.st_ino) failWith("the file was replaced");
     if (filesIn("levels").size() != 1) failWith("something was left beside the level");
+    if (!filesIn("recovery").empty()) failWith("the copy kept before the rewrite stayed");
     const std::vector<std::string> shown = editor->notices().shown(Zeni::get_Timer().get_time_ms());
     if (std::find(shown.begin(), shown.end(), "Saved") == shown.end()) failWith("not told it was saved");
   });
