@@ -3,8 +3,8 @@
 // when a save fails.
 #include "editor/LevelEditor.h"
 
-#include "engine/Files.h"
 #include "engine/Error.h"
+#include "engine/Files.h"
 #include "engine/Paths.h"
 #include "engine/Timer.h"
 #include "play/LevelFile.h"
