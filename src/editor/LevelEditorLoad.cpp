@@ -2,14 +2,12 @@
 // checks found.
 #include "editor/LevelEditor.h"
 
-#include "characters/Boss.h"
-#include "characters/Civilian.h"
-#include "characters/Enemy.h"
 #include "engine/Databases.h"
 #include "engine/Error.h"
 #include "engine/Paths.h"
 #include "play/LevelCheck.h"
 #include "play/LevelFile.h"
+#include "play/LevelObjects.h"
 
 #include <exception>
 #include <filesystem>
@@ -46,19 +44,7 @@ void LevelEditor::load(int number) {
     saveRefused = Zeni::quoted(readPath_) + " cannot be read: " + level.report.refused;
   levelName = level.name;
   player = std::make_unique<Player>(level.playerStart);
-  for (const LevelRecord &record : level.records) {
-    if (record.keyword == "Platform") {
-      platforms.push_back(std::make_unique<Platform>(record.position, record.size, record.texture));
-    } else if (record.keyword == "Civilian") {
-      characters.push_back(std::make_unique<Civilian>(record.position));
-    } else if (record.keyword == "Enemy") {
-      characters.push_back(std::make_unique<Enemy>(record.position));
-    } else if (record.keyword == "Boss") {
-      characters.push_back(std::make_unique<Boss>(record.position));
-    } else if (record.keyword == "HealthPack") {
-      healthPacks.push_back(std::make_unique<HealthPack>(record.position));
-    }
-  }
+  for (const LevelRecord &record : level.records) addLevelObject(record, platforms, characters, healthPacks);
   done_.clear();
   undone_.clear();
   modified = false;

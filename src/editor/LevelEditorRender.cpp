@@ -6,42 +6,21 @@
 #include "engine/Databases.h"
 #include "engine/Timer.h"
 #include "engine/Video.h"
+#include "play/LevelExtents.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace {
-
-// The extent reads an axis-aligned shape's first vertex (upper-left corner),
-// second (upper-right) and third (lower-right).
-bool hasCorners(const GameObject &object) {
-  return object.shape.vertices.size() >= 3;
-}
-
-} // namespace
-
 void LevelEditor::rebuildBackdrop() {
   float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
-  if (player && player->body && hasCorners(*player->body)) {
-    const std::vector<Vector2> &v = player->body->shape.vertices;
-    minX = v[0].x;
-    maxX = v[1].x;
-    minY = v[0].y;
-    maxY = v[2].y;
+  if (player && player->body) {
+    const Box extents = levelExtents(*player, platforms, characters);
+    minX = extents.left;
+    maxX = extents.right;
+    minY = extents.top;
+    maxY = extents.bottom;
   }
-  const auto widen = [&](const GameObject &object) {
-    if (!hasCorners(object)) return;
-    const std::vector<Vector2> &v = object.shape.vertices;
-    if (v[0].x < minX) minX = v[0].x;
-    if (v[1].x > maxX) maxX = v[1].x;
-    if (v[0].y < minY) minY = v[0].y;
-    if (v[2].y > maxY) maxY = v[2].y;
-  };
-  for (const auto &platform : platforms) widen(*platform);
-  for (const auto &character : characters)
-    if (character->body) widen(*character->body);
-
   minX -= 50.0f;
   maxX += 50.0f;
   minY -= 600.0f;

@@ -8,6 +8,7 @@
 #include "engine/Paths.h"
 #include "engine/Timer.h"
 #include "play/LevelFile.h"
+#include "play/LevelObjects.h"
 
 #include <cstdint>
 #include <ctime>
@@ -24,7 +25,7 @@ std::string LevelEditor::levelText() const {
   // level; such a level is saved under the name of its file.
   const std::string name = levelName.empty() ? "Level" + std::to_string(levelNumber_) : levelName;
   std::ostringstream out;
-  writeLevel(out, name, player->body->position, platforms, characters, healthPacks);
+  writeLevel(out, name, player->body->position, levelRecords(platforms, characters, healthPacks));
   return out.str();
 }
 

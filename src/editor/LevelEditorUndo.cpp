@@ -2,9 +2,7 @@
 // Edit applied here, kept for undo and counted as a revision.
 #include "editor/LevelEditor.h"
 
-#include "characters/Boss.h"
-#include "characters/Civilian.h"
-#include "characters/Enemy.h"
+#include "play/LevelObjects.h"
 
 #include <algorithm>
 #include <memory>
@@ -39,34 +37,21 @@ bool LevelEditor::locate(const GameObject *object, Group &group, std::size_t &in
 }
 
 LevelRecord LevelEditor::describe(Group group, std::size_t index) const {
-  LevelRecord object;
   switch (group) {
-  case Group::Player:
+  case Group::Player: {
+    LevelRecord object;
     object.keyword = "Player";
     object.position = player->body->position;
-    break;
-  case Group::Platforms: {
-    const Platform &platform = *platforms.at(index);
-    object.keyword = "Platform";
-    object.position = platform.position;
-    object.size = platform.size;
-    object.texture = platform.textureNames.empty() ? std::string() : platform.textureNames[0];
-    break;
+    return object;
   }
-  case Group::Characters: {
-    const Player &character = *characters.at(index);
-    object.keyword = character.kind == Player::BossKind    ? "Boss"
-                     : character.kind == Player::EnemyKind ? "Enemy"
-                                                           : "Civilian";
-    object.position = character.body->position;
-    break;
-  }
+  case Group::Platforms:
+    return recordOf(*platforms.at(index));
+  case Group::Characters:
+    return recordOf(*characters.at(index));
   case Group::HealthPacks:
-    object.keyword = "HealthPack";
-    object.position = healthPacks.at(index)->position;
-    break;
+    return recordOf(*healthPacks.at(index));
   }
-  return object;
+  return LevelRecord();
 }
 
 void LevelEditor::place(Group group, std::size_t index, const LevelRecord &object) {
@@ -77,22 +62,14 @@ void LevelEditor::place(Group group, std::size_t index, const LevelRecord &objec
   case Group::Player:
     break;
   case Group::Platforms:
-    platforms.insert(at(platforms, index),
-                     std::make_unique<Platform>(object.position, object.size, object.texture));
+    if (auto platform = makePlatform(object)) platforms.insert(at(platforms, index), std::move(platform));
     break;
-  case Group::Characters: {
-    std::unique_ptr<Player> character;
-    if (object.keyword == "Boss")
-      character = std::make_unique<Boss>(object.position);
-    else if (object.keyword == "Enemy")
-      character = std::make_unique<Enemy>(object.position);
-    else
-      character = std::make_unique<Civilian>(object.position);
-    characters.insert(at(characters, index), std::move(character));
+  case Group::Characters:
+    if (auto character = makeCharacter(object))
+      characters.insert(at(characters, index), std::move(character));
     break;
-  }
   case Group::HealthPacks:
-    healthPacks.insert(at(healthPacks, index), std::make_unique<HealthPack>(object.position));
+    if (auto pack = makeHealthPack(object)) healthPacks.insert(at(healthPacks, index), std::move(pack));
     break;
   }
 }

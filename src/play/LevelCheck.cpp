@@ -1,12 +1,12 @@
 #include "play/LevelCheck.h"
 
-#include "characters/Boss.h"
-#include "characters/Civilian.h"
-#include "characters/Enemy.h"
+#include "characters/Player.h"
 #include "engine/Databases.h"
 #include "engine/Engine.h"
 #include "engine/Error.h"
 #include "engine/Paths.h"
+#include "play/LevelExtents.h"
+#include "play/LevelObjects.h"
 #include "world/HealthPack.h"
 #include "world/Platform.h"
 
@@ -38,28 +38,14 @@ bool withinWalls(const Vector2 &v) {
 // The lowest bottom edge among the player, the platforms and the characters,
 // as play lays its ground.
 float streetTop(const LevelData &level) {
-  float bottom = Player(level.playerStart).body->shape.vertices[2].y;
-  for (const LevelRecord &record : level.records) {
+  LevelExtents extents(*Player(level.playerStart).body);
+  for (LevelRecord record : level.records) {
     if (!withinWalls(record.position)) continue;
-    std::unique_ptr<GameObject> owned;
-    std::unique_ptr<Player> character;
-    const GameObject *shape = nullptr;
-    if (record.keyword == "Platform") {
-      owned = std::make_unique<Platform>(
-          record.position, Vector2(std::fabs(record.size.x), std::fabs(record.size.y)), record.texture);
-      shape = owned.get();
-    } else if (record.keyword == "Civilian") {
-      character = std::make_unique<Civilian>(record.position);
-    } else if (record.keyword == "Enemy") {
-      character = std::make_unique<Enemy>(record.position);
-    } else if (record.keyword == "Boss") {
-      character = std::make_unique<Boss>(record.position);
-    }
-    if (character) shape = character->body.get();
-    if (shape && shape->shape.vertices.size() >= 3 && shape->shape.vertices[2].y > bottom)
-      bottom = shape->shape.vertices[2].y;
+    record.size = Vector2(std::fabs(record.size.x), std::fabs(record.size.y));
+    if (const auto platform = makePlatform(record)) extents.include(*platform);
+    if (const auto character = makeCharacter(record)) extents.include(*character->body);
   }
-  return bottom;
+  return extents.box().bottom;
 }
 
 } // namespace

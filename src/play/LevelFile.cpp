@@ -1,10 +1,7 @@
 #include "play/LevelFile.h"
 
-#include "characters/Player.h"
 #include "engine/Files.h"
 #include "play/LevelText.h"
-#include "world/HealthPack.h"
-#include "world/Platform.h"
 
 #include <algorithm>
 #include <charconv>
@@ -15,19 +12,6 @@
 #include <utility>
 
 namespace {
-
-const char *characterKeyword(int kind) {
-  switch (kind) {
-  case Player::CivilianKind:
-    return "Civilian";
-  case Player::EnemyKind:
-    return "Enemy";
-  case Player::BossKind:
-    return "Boss";
-  default:
-    return nullptr;
-  }
-}
 
 bool isSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -230,28 +214,19 @@ LevelData readLevelFile(const std::string &path) {
   }
 }
 
+void writeRecord(std::ostream &out, const LevelRecord &record) {
+  if (record.keyword.empty()) return;
+  out << record.keyword << ' ' << record.position.x << ' ' << record.position.y;
+  if (record.keyword == "Platform")
+    out << ' ' << record.size.x << ' ' << record.size.y << ' ' << record.texture;
+  out << '\n';
+}
+
 void writeLevel(std::ostream &out, const std::string &levelName, Vector2 playerPosition,
-                const std::vector<std::unique_ptr<Platform>> &platforms,
-                const std::vector<std::unique_ptr<Player>> &characters,
-                const std::vector<std::unique_ptr<HealthPack>> &healthPacks) {
+                const std::vector<LevelRecord> &records) {
   out << levelName << '\n';
   out << "Player " << playerPosition.x << ' ' << playerPosition.y << '\n';
-  for (const auto &platform : platforms) {
-    if (!platform) continue;
-    const std::string texture = platform->textureNames.empty() ? std::string() : platform->textureNames[0];
-    out << "Platform " << platform->position.x << ' ' << platform->position.y << ' ' << platform->size.x
-        << ' ' << platform->size.y << ' ' << texture << '\n';
-  }
-  for (const auto &character : characters) {
-    if (!character || !character->body) continue;
-    const char *keyword = characterKeyword(character->kind);
-    if (!keyword) continue;
-    out << keyword << ' ' << character->body->position.x << ' ' << character->body->position.y << '\n';
-  }
-  for (const auto &pack : healthPacks) {
-    if (!pack) continue;
-    out << "HealthPack " << pack->position.x << ' ' << pack->position.y << '\n';
-  }
+  for (const LevelRecord &record : records) writeRecord(out, record);
   out << "End";
 }
 

@@ -8,13 +8,8 @@
 
 #include <cstddef>
 #include <iosfwd>
-#include <memory>
 #include <string>
 #include <vector>
-
-class Platform;
-class Player;
-class HealthPack;
 
 // One object record: keyword "Platform", "Civilian", "Enemy", "Boss" or
 // "HealthPack". size and texture are meaningful for "Platform" only.
@@ -68,13 +63,14 @@ LevelData readLevelFile(const std::string &path);
 // Reading also stops at a bound of limits, as at a bad token.
 LevelData readLevel(std::istream &in, const LevelLimits &limits = LevelLimits());
 
+// Writes one record as a line of the file ("Platform x y width height
+// texture", or the keyword and x y); nothing for an empty keyword.
+void writeRecord(std::ostream &out, const LevelRecord &record);
 // Writes the level in the layout the reader expects; numbers in the stream's
 // default float notation (6 significant digits); no line break after "End".
-// Characters of a kind without a keyword are left out.
+// levelRecords (play/LevelObjects.h) gives the records of a level's lists.
 void writeLevel(std::ostream &out, const std::string &levelName, Vector2 playerPosition,
-                const std::vector<std::unique_ptr<Platform>> &platforms,
-                const std::vector<std::unique_ptr<Player>> &characters,
-                const std::vector<std::unique_ptr<HealthPack>> &healthPacks);
+                const std::vector<LevelRecord> &records);
 
 // "levels/Level" + levelNumber + ".txt".
 std::string levelFileName(int levelNumber);

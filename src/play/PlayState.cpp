@@ -2,7 +2,6 @@
 
 #include "characters/Boss.h"
 #include "characters/Civilian.h"
-#include "characters/Enemy.h"
 #include "engine/Color.h"
 #include "engine/Databases.h"
 #include "engine/Paths.h"
@@ -14,7 +13,9 @@
 #include "play/HudPanel.h"
 #include "play/LatchReach.h"
 #include "play/LevelCheck.h"
+#include "play/LevelExtents.h"
 #include "play/LevelFile.h"
+#include "play/LevelObjects.h"
 #include "play/PlayMarks.h"
 #include "world/BloodEffect.h"
 #include "world/Collision.h"
@@ -55,30 +56,6 @@ Vector2 sanePosition(const Vector2 &v) {
   return Vector2(clampedFinite(v.x, horizontalLimit), clampedFinite(v.y, verticalLimit));
 }
 
-struct Extents {
-  float left = 0.0f;
-  float right = 0.0f;
-  float top = 0.0f;
-  float bottom = 0.0f;
-
-  // The shape's vertices 0..3 are its top-left, top-right, bottom-right and
-  // bottom-left corners.
-  explicit Extents(const ConvexPolygon &shape) {
-    if (shape.vertices.size() < 4) return;
-    left = shape.vertices[0].x;
-    right = shape.vertices[1].x;
-    top = shape.vertices[0].y;
-    bottom = shape.vertices[2].y;
-  }
-  void include(const ConvexPolygon &shape) {
-    if (shape.vertices.size() < 4) return;
-    if (shape.vertices[0].x < left) left = shape.vertices[0].x;
-    if (shape.vertices[1].x > right) right = shape.vertices[1].x;
-    if (shape.vertices[0].y < top) top = shape.vertices[0].y;
-    if (shape.vertices[2].y > bottom) bottom = shape.vertices[2].y;
-  }
-};
-
 std::unique_ptr<Quadrilateral<Vertex2f_Texture>>
 texturedQuad(const std::string &texture, const Vertex2f_Texture &a, const Vertex2f_Texture &b,
              const Vertex2f_Texture &c, const Vertex2f_Texture &d) {
@@ -114,28 +91,15 @@ PlayState::PlayState(int levelNumber_, int score_, const LevelData &level, Mode 
   if (mode == Mode::TestPlay) clockBefore_ = previousFrameTime;
   levelName = level.name;
   player = std::make_unique<Player>(sanePosition(level.playerStart));
-  for (const LevelRecord &record : level.records) {
-    const Vector2 position = sanePosition(record.position);
-    if (record.keyword == "Platform") {
-      platforms.push_back(std::make_unique<Platform>(
-          position, Vector2(saneSize(record.size.x, horizontalLimit), saneSize(record.size.y, heightLimit)),
-          record.texture));
-    } else if (record.keyword == "Civilian") {
-      characters.push_back(std::make_unique<Civilian>(position));
-    } else if (record.keyword == "Enemy") {
-      characters.push_back(std::make_unique<Enemy>(position));
-    } else if (record.keyword == "Boss") {
-      characters.push_back(std::make_unique<Boss>(position));
-    } else if (record.keyword == "HealthPack") {
-      healthPacks.push_back(std::make_unique<HealthPack>(position));
-    }
+  for (LevelRecord record : level.records) {
+    record.position = sanePosition(record.position);
+    record.size = Vector2(saneSize(record.size.x, horizontalLimit), saneSize(record.size.y, heightLimit));
+    addLevelObject(record, platforms, characters, healthPacks);
   }
 
   for (int i = 0; i < soundPoolSize; ++i) idleSounds.push_back(std::make_unique<Zeni::Sound_Source>());
 
-  Extents extents(player->body->shape);
-  for (const auto &platform : platforms) extents.include(platform->shape);
-  for (const auto &character : characters) extents.include(character->body->shape);
+  const Box extents = levelExtents(*player, platforms, characters);
   float left = extents.left - 50.0f;
   float right = extents.right + 50.0f;
   const float top = extents.top - 600.0f;

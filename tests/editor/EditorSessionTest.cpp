@@ -9,7 +9,7 @@
 #include "engine/Gamestate.h"
 #include "engine/Timer.h"
 #include "play/PlayState.h"
-#include "support/TestEnvironment.h"
+#include "support/EditorDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,67 +26,11 @@ namespace {
 const char *const meadow = "Meadow\nPlayer 50 500\nPlatform 400 560 300 40 Platform\nCivilian 200 300\n"
                            "Boss 900 400\nHealthPack 600 200\nEnd";
 
-// A headless engine whose levels/LevelN.txt hold the given texts, with the
-// title-menu stand-in and an editor of level 1 on the stack. At the starting
-// view window pixels and world units coincide.
-struct Session {
-  velquor_test::HeadlessEngine hx;
-  std::shared_ptr<LevelEditor> editor;
-
-  explicit Session(std::vector<std::string> levels = {meadow})
-      : hx(velquor_test::headlessOptions(), true, [&levels](velquor_test::TempWorkDir &dir) {
-          for (std::size_t i = 0; i < levels.size(); ++i)
-            if (!levels[i].empty()) dir.writeFile("levels/Level" + std::to_string(i + 1) + ".txt", levels[i]);
-        }) {
-    hx.push(std::make_shared<Zeni::Gamestate_Base>());
-    editor = std::make_shared<LevelEditor>(1);
-    hx.push(editor);
-  }
-
-  LevelEditor *operator->() const { return editor.get(); }
-  void press(int button, int x, int y) {
-    editor->on_mouse_button(Zeni::Mouse_Button_Event{true, button, x, y});
-  }
-  void release(int button, int x, int y) {
-    editor->on_mouse_button(Zeni::Mouse_Button_Event{false, button, x, y});
-  }
-  void click(int button, int x, int y) {
-    press(button, x, y);
-    release(button, x, y);
-  }
-  void move(int x, int y) { editor->on_mouse_motion(Zeni::Mouse_Motion_Event{x, y, 0, 0}); }
-  void tap(int sym, int mod = Zeni::Mod::None) {
-    editor->on_key(Zeni::Key_Event{true, sym, mod});
-    editor->on_key(Zeni::Key_Event{false, sym, mod});
-  }
-  void hold(int sym, bool down) { editor->on_key(Zeni::Key_Event{down, sym, Zeni::Mod::None}); }
-  void undo() { tap(Zeni::Key::Z, Zeni::Mod::LCtrl); }
-  void redo() { tap(Zeni::Key::Y, Zeni::Mod::RCtrl); }
-  // Through the key events the engine delivers, to whatever is on top.
-  void send(int sym) {
-    hx.send(Zeni::Event::key_down(sym));
-    hx.send(Zeni::Event::key_up(sym));
-    hx.step();
-  }
-  std::string file(int n = 1) { return hx.dir().readFile("levels/Level" + std::to_string(n) + ".txt"); }
-  std::string top() const { return Zeni::get_Game().top_state()->trace_label(); }
-  std::vector<std::string> textsDrawn() {
-    hx.clearRecords();
-    hx.step();
-    std::vector<std::string> out;
-    for (const Zeni::Text_Record &t : hx.video().texts) out.push_back(t.text);
-    return out;
-  }
-  bool drew(const std::string &text) {
-    const std::vector<std::string> texts = textsDrawn();
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
-  }
+// The editor on the meadow unless a test gives other levels.
+struct Session : velquor_test::EditorDriver {
+  explicit Session(std::vector<std::string> levels = {meadow}) : EditorDriver(std::move(levels)) {}
 };
-
-bool anyContains(const std::vector<std::string> &texts, const std::string &part) {
-  return std::any_of(texts.begin(), texts.end(),
-                     [&](const std::string &t) { return t.find(part) != std::string::npos; });
-}
+using velquor_test::anyContains;
 
 struct ChangeCase {
   const char *name;
@@ -147,19 +92,19 @@ TEST(EditorUndo, EveryKindOfChangeIsUndoneAndRedoneAsOneStep) {
        }},
       {"copy a platform",
        [](Session &s) {
-         s.hold(Zeni::Key::LCtrl, true);
+         s.key(Zeni::Key::LCtrl, true);
          s.press(1, 400, 560);
-         s.hold(Zeni::Key::LCtrl, false);
+         s.key(Zeni::Key::LCtrl, false);
          s.move(400, 300);
          s.release(1, 400, 300);
        }},
       {"copy the boss (an enemy)",
        [](Session &s) {
-         s.hold(Zeni::Key::RCtrl, true);
+         s.key(Zeni::Key::RCtrl, true);
          s.press(1, 900, 400);
          s.move(950, 380);
          s.release(1, 950, 380);
-         s.hold(Zeni::Key::RCtrl, false);
+         s.key(Zeni::Key::RCtrl, false);
        }},
       {"delete a platform", [](Session &s) { s.click(3, 400, 560); }},
       {"delete a character", [](Session &s) { s.click(3, 200, 300); }},
@@ -184,9 +129,9 @@ TEST(EditorUndo, EveryKindOfChangeIsUndoneAndRedoneAsOneStep) {
     s.tap(Zeni::Key::Z, Zeni::Mod::LCtrl | Zeni::Mod::LShift);
     EXPECT_EQ(s->levelText(), after);
     // Holding the keys works as well as their modifier bits.
-    s.hold(Zeni::Key::LCtrl, true);
+    s.key(Zeni::Key::LCtrl, true);
     s.tap(Zeni::Key::Z);
-    s.hold(Zeni::Key::LCtrl, false);
+    s.key(Zeni::Key::LCtrl, false);
     EXPECT_EQ(s->levelText(), before);
   }
 }
@@ -222,9 +167,9 @@ TEST(EditorUndo, ALongSessionIsUndoneToItsStartAndANewChangeEndsRedo) {
 TEST(EditorUndo, UndoInTheMiddleOfAGrabLetsGo) {
   Session s;
   const std::string start = s->levelText();
-  s.hold(Zeni::Key::LCtrl, true);
+  s.key(Zeni::Key::LCtrl, true);
   s.press(1, 200, 300);
-  s.hold(Zeni::Key::LCtrl, false);
+  s.key(Zeni::Key::LCtrl, false);
   s.move(250, 250);
   s.undo();
   EXPECT_EQ(s->dragTarget, nullptr);
@@ -258,7 +203,7 @@ TEST(EditorTestPlay, F9SavesAndPlaysTheLevelAboveTheEditorWhichComesBackAsItWas)
     s.tap(Zeni::Key::C);
     s.click(1, 700, 100);
     s.click(5, 0, 0);
-    s.hold(Zeni::Key::Right, true);
+    s.key(Zeni::Key::Right, true);
     s.hx.step();
     const Vector2 upperLeft = s->viewUpperLeft, lowerRight = s->viewLowerRight;
     const std::optional<std::uint64_t> clock = PlayState::previousFrameTime;

@@ -4,6 +4,7 @@
 #include "engine/Events.h"
 #include "engine/Gamestate.h"
 #include "play/LevelFile.h"
+#include "support/EditorDriver.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -16,50 +17,16 @@
 
 namespace {
 
-// A headless engine in a temporary folder whose levels/Level1.txt holds
-// `level` (no file when empty), with a level editor on top of the stack. At
-// the starting view window pixels and world units coincide.
-struct EditorHarness {
-  velquor_test::HeadlessEngine hx;
-  LevelEditor *editor = nullptr;
+using EditorHarness = velquor_test::EditorDriver;
 
-  explicit EditorHarness(const std::string &level = "")
-      : hx(velquor_test::headlessOptions(), true, [&level](velquor_test::TempWorkDir &dir) {
-          if (!level.empty()) dir.writeFile("levels/Level1.txt", level);
-        }) {
-    auto state = std::make_shared<LevelEditor>(1);
-    editor = state.get();
-    hx.push(state);
-  }
-
-  LevelEditor *operator->() const { return editor; }
-  void press(int button, int x, int y) {
-    editor->on_mouse_button(Zeni::Mouse_Button_Event{true, button, x, y});
-  }
-  void release(int button, int x, int y) {
-    editor->on_mouse_button(Zeni::Mouse_Button_Event{false, button, x, y});
-  }
-  void click(int button, int x, int y) {
-    press(button, x, y);
-    release(button, x, y);
-  }
-  void move(int x, int y) { editor->on_mouse_motion(Zeni::Mouse_Motion_Event{x, y, 0, 0}); }
-  void key(int sym, bool pressed) { editor->on_key(Zeni::Key_Event{pressed, sym, Zeni::Mod::None}); }
-  void tap(int sym) {
-    key(sym, true);
-    key(sym, false);
-  }
-  std::string saved() { return hx.dir().readFile("levels/Level1.txt"); }
-  // What the writer makes of the editor's level as it stands.
-  std::string written() const {
-    std::ostringstream out;
-    writeLevel(out, editor->levelName, editor->player->body->position, editor->platforms, editor->characters,
-               editor->healthPacks);
-    return out.str();
-  }
-  float viewWidth() const { return editor->viewLowerRight.x - editor->viewUpperLeft.x; }
-  float viewHeight() const { return editor->viewLowerRight.y - editor->viewUpperLeft.y; }
-};
+// The editor alone on the engine's stack, so that leaving it empties the
+// stack.
+velquor_test::EditorSetup alone(const std::string &level) {
+  velquor_test::EditorSetup setup;
+  setup.levels = {level};
+  setup.titleBelow = false;
+  return setup;
+}
 
 void expectVector(const Vector2 &actual, float x, float y) {
   EXPECT_FLOAT_EQ(actual.x, x);
@@ -178,7 +145,7 @@ TEST(LevelEditor, SavedBossCopyIsAnEnemy) {
   e.click(1, 400, 300);
   e.key(Zeni::Key::RCtrl, false);
   e.tap(Zeni::Key::F5);
-  EXPECT_EQ(e.saved(), "L\nPlayer 50 50\nBoss 400 300\nEnemy 400 300\nEnd");
+  EXPECT_EQ(e.file(), "L\nPlayer 50 50\nBoss 400 300\nEnemy 400 300\nEnd");
 }
 
 TEST(LevelEditor, DeletingTheGrabbedObjectEndsTheGrab) {
@@ -250,7 +217,7 @@ TEST(LevelEditor, PlatformStretchedUpAndLeftThenGrabbedHasItsCentreAndAPositiveS
   expectVector(platform.position, 360.0f, 270.0f);
   expectVector(platform.size, 100.0f, 100.0f);
   e.tap(Zeni::Key::F5);
-  EXPECT_EQ(e.saved(), "Level1\nPlayer 0 0\nPlatform 360 270 100 100 Platform\nEnd");
+  EXPECT_EQ(e.file(), "Level1\nPlayer 0 0\nPlatform 360 270 100 100 Platform\nEnd");
 }
 
 TEST(LevelEditor, ToolKeysChooseWhatAClickOnEmptySpaceAdds) {
@@ -402,11 +369,11 @@ TEST(LevelEditor, F5WritesExactlyTheWritersBytesOnPressAndAgainOnRelease) {
   e.key(Zeni::Key::C, true);
   e.click(1, 123, 234);
   e.key(Zeni::Key::F5, true);
-  EXPECT_EQ(e.saved(), e.written());
-  EXPECT_EQ(e.saved(), "Hills\nPlayer 50.5 500\nPlatform 400 560 300 40 Platform\nCivilian 123 234\nEnd");
+  EXPECT_EQ(e.file(), e.written());
+  EXPECT_EQ(e.file(), "Hills\nPlayer 50.5 500\nPlatform 400 560 300 40 Platform\nCivilian 123 234\nEnd");
   std::filesystem::remove("levels/Level1.txt");
   e.key(Zeni::Key::F5, false);
-  EXPECT_EQ(e.saved(), e.written());
+  EXPECT_EQ(e.file(), e.written());
   EXPECT_FALSE(e.hx.dir().exists("levels/Level1.txt.tmp"));
 }
 
@@ -418,24 +385,24 @@ TEST(LevelEditor, FailedSaveKeepsTheOldFileAndTheEditorGoesOn) {
   e.key(Zeni::Key::C, true);
   e.click(1, 400, 300);
   e.tap(Zeni::Key::F5);
-  EXPECT_EQ(e.saved(), old);
+  EXPECT_EQ(e.file(), old);
   EXPECT_TRUE(e->modified);
 
   std::filesystem::permissions("levels/Level1.txt", std::filesystem::perms::owner_all);
   e.click(1, 500, 300);
   e.tap(Zeni::Key::F5);
-  EXPECT_EQ(e.saved(), "Old\nPlayer 50 50\nCivilian 400 300\nCivilian 500 300\nEnd");
+  EXPECT_EQ(e.file(), "Old\nPlayer 50 50\nCivilian 400 300\nCivilian 500 300\nEnd");
   EXPECT_FALSE(e->modified);
 }
 
 TEST(LevelEditor, EscapeLeavesTheEditorWhichSavesAsItGoes) {
-  EditorHarness e("L Player 50 50 End");
+  EditorHarness e(alone("L Player 50 50 End"));
   e.key(Zeni::Key::B, true);
   e.click(1, 300, 300);
   e.hx.send(Zeni::Event::key_down(Zeni::Key::Escape));
   e.hx.step();
   EXPECT_TRUE(Zeni::get_Game().empty());
-  EXPECT_EQ(e.saved(), "L\nPlayer 50 50\nBoss 300 300\nEnd");
+  EXPECT_EQ(e.file(), "L\nPlayer 50 50\nBoss 300 300\nEnd");
 }
 
 TEST(LevelEditor, AMissingLevelIsSavedUnderTheNameOfItsFileAndReadsBack) {
@@ -445,7 +412,7 @@ TEST(LevelEditor, AMissingLevelIsSavedUnderTheNameOfItsFileAndReadsBack) {
   e.key(Zeni::Key::E, true);
   e.click(1, 300, 300);
   e.tap(Zeni::Key::F5);
-  EXPECT_EQ(e.saved(), "Level1\nPlayer 0 0\nEnemy 300 300\nEnd");
+  EXPECT_EQ(e.file(), "Level1\nPlayer 0 0\nEnemy 300 300\nEnd");
   const LevelData back = readLevelFile("levels/Level1.txt");
   EXPECT_EQ(back.name, "Level1");
   ASSERT_EQ(back.records.size(), 1u);
@@ -459,7 +426,7 @@ TEST(LevelEditor, OpeningAndSavingAnEditorWrittenFileGivesTheSameBytes) {
   EditorHarness e(level);
   e.hx.step(3);
   e.tap(Zeni::Key::F5);
-  EXPECT_EQ(e.saved(), level);
+  EXPECT_EQ(e.file(), level);
 }
 
 TEST(LevelEditor, GroundSpansTheLevelAndIgnoresHealthPacks) {
@@ -550,11 +517,11 @@ TEST(LevelEditor, AReleaseOverEmptySpaceDoesNotEndAGrab) {
 }
 
 TEST(LevelEditor, EscapeLeavesOnItsReleaseToo) {
-  EditorHarness e("L Player 50 50 End");
+  EditorHarness e(alone("L Player 50 50 End"));
   e.key(Zeni::Key::C, true);
   e.click(1, 300, 300);
   e.hx.send(Zeni::Event::key_up(Zeni::Key::Escape));
   e.hx.step();
   EXPECT_TRUE(Zeni::get_Game().empty());
-  EXPECT_EQ(e.saved(), "L\nPlayer 50 50\nCivilian 300 300\nEnd");
+  EXPECT_EQ(e.file(), "L\nPlayer 50 50\nCivilian 300 300\nEnd");
 }

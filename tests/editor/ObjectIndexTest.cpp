@@ -3,8 +3,7 @@
 // through the whole lists finds.
 #include "editor/LevelEditor.h"
 
-#include "engine/Events.h"
-#include "support/TestEnvironment.h"
+#include "support/EditorDriver.h"
 #include "world/Collision.h"
 
 #include <gtest/gtest.h>
@@ -38,35 +37,26 @@ void expectSameEverywhere(LevelEditor &e, const std::string &after) {
 }
 
 TEST(EditorObjectIndex, FindsWhatTheWholeListsGiveAfterEveryKindOfEdit) {
-  velquor_test::HeadlessEngine hx(velquor_test::headlessOptions(), true, [](velquor_test::TempWorkDir &dir) {
-    dir.writeFile("levels/Level1.txt", "Overlaps\nPlayer 400 300\n"
-                                       "Platform 300 400 300 40 Platform\n"
-                                       "Platform 320 410 60 60 Platform\n"
-                                       "Civilian 300 370\nEnemy 330 370\nBoss 600 300\n"
-                                       "HealthPack 310 390\nHealthPack 700 500\n"
-                                       "Platform 9000 300 5000 40 Platform\nEnd");
-  });
-  auto state = std::make_shared<LevelEditor>(1);
-  LevelEditor &e = *state;
-  hx.push(state);
-  const auto button = [&](bool pressed, int which, int x, int y) {
-    e.on_mouse_button(Zeni::Mouse_Button_Event{pressed, which, x, y});
-  };
+  velquor_test::EditorDriver d("Overlaps\nPlayer 400 300\n"
+                               "Platform 300 400 300 40 Platform\n"
+                               "Platform 320 410 60 60 Platform\n"
+                               "Civilian 300 370\nEnemy 330 370\nBoss 600 300\n"
+                               "HealthPack 310 390\nHealthPack 700 500\n"
+                               "Platform 9000 300 5000 40 Platform\nEnd");
+  LevelEditor &e = *d.editor;
   expectSameEverywhere(e, "opening");
 
   // Drag the small platform away, a step at a time.
-  button(true, 1, 320, 430);
-  for (int x = 330; x <= 520; x += 10) e.on_mouse_motion(Zeni::Mouse_Motion_Event{x, 430, 10, 0});
-  button(false, 1, 520, 430);
+  d.press(1, 320, 430);
+  for (int x = 330; x <= 520; x += 10) d.move(x, 430);
+  d.release(1, 520, 430);
   expectSameEverywhere(e, "a drag");
 
-  button(true, 3, 600, 300); // deletes the boss
-  button(false, 3, 600, 300);
+  d.click(3, 600, 300); // deletes the boss
   expectSameEverywhere(e, "a deletion");
 
-  e.on_key(Zeni::Key_Event{true, Zeni::Key::B, Zeni::Mod::None});
-  button(true, 1, 150, 150); // adds a boss on empty space
-  button(false, 1, 150, 150);
+  d.key(Zeni::Key::B, true);
+  d.click(1, 150, 150); // adds a boss on empty space
   expectSameEverywhere(e, "an addition");
 
   ASSERT_TRUE(e.undo());

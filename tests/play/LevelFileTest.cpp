@@ -1,4 +1,5 @@
 #include "play/LevelFile.h"
+#include "play/LevelObjects.h"
 
 #include "characters/Boss.h"
 #include "characters/Civilian.h"
@@ -155,7 +156,7 @@ TEST(LevelFile, WritesTheExactLayoutWithSixSignificantDigits) {
   std::vector<std::unique_ptr<HealthPack>> packs;
   packs.push_back(std::make_unique<HealthPack>(Vector2(500.0f, 3.14159265f)));
   std::ostringstream out;
-  writeLevel(out, "Level1", Vector2(50.0f, 500.0f), platforms, {}, packs);
+  writeLevel(out, "Level1", Vector2(50.0f, 500.0f), levelRecords(platforms, {}, packs));
   EXPECT_EQ(out.str(), "Level1\n"
                        "Player 50 500\n"
                        "Platform 400 560.5 300 0.5 Platform\n"
@@ -180,7 +181,7 @@ TEST(LevelFile, WriteThenReadGivesTheSameObjectsInOrderRoundedToSixDigits) {
   packs.push_back(std::make_unique<HealthPack>(Vector2(500.0f, 123456.789f)));
 
   std::stringstream file;
-  writeLevel(file, "Castle", Vector2(50.0f, 500.0f), platforms, characters, packs);
+  writeLevel(file, "Castle", Vector2(50.0f, 500.0f), levelRecords(platforms, characters, packs));
   const LevelData level = readLevel(file);
 
   EXPECT_EQ(level.name, "Castle");
