@@ -2,7 +2,7 @@
 
 #include "engine/Events.h"
 #include "engine/Gamestate.h"
-#include "game/GameOver.h"
+#include "play/GameOver.h"
 #include "play/PlayState.h"
 
 #include <memory>

@@ -9,7 +9,7 @@
 #include "engine/Timer.h"
 #include "engine/Translate.h"
 #include "engine/Video.h"
-#include "game/GameOver.h"
+#include "play/GameOver.h"
 #include "play/HudPanel.h"
 #include "play/LatchReach.h"
 #include "play/LevelCheck.h"

@@ -1,7 +1,7 @@
 #include "engine/Error.h"
 #include "engine/Timer.h"
 #include "engine/Video.h"
-#include "game/GameOver.h"
+#include "play/GameOver.h"
 #include "game/Instructions.h"
 #include "game/TitleState.h"
 #include "support/TestEnvironment.h"

@@ -1,4 +1,4 @@
-#include "game/GameOver.h"
+#include "play/GameOver.h"
 
 #include "engine/Video.h"
 #include "engine/Widget.h"
