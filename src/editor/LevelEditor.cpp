@@ -4,6 +4,7 @@
 
 #include "engine/Gamestate.h"
 #include "engine/Timer.h"
+#include "engine/Translate.h"
 #include "play/LevelFile.h"
 #include "play/PlayState.h"
 
@@ -68,7 +69,8 @@ void LevelEditor::testPlay() {
     std::istringstream in(levelText());
     level = readLevel(in);
   } catch (const std::exception &e) {
-    notify(std::string("Could not start the level: ") + e.what(), true);
+    // TRANSLATORS: {0} is the reason.
+    notify(Zeni::fill(Zeni::tr("Could not start the level: {0}"), {e.what()}), true);
     return;
   }
   Zeni::get_Game().push_state(std::make_shared<PlayState>(levelNumber_, 0, level, PlayState::Mode::TestPlay));

@@ -2,6 +2,7 @@
 #include "editor/LevelEditor.h"
 
 #include "engine/Gamestate.h"
+#include "engine/Translate.h"
 
 #include <string>
 #include <vector>
@@ -116,16 +117,26 @@ void LevelEditor::on_mouse_motion(const Zeni::Mouse_Motion_Event &event) {
 }
 
 const std::vector<std::string> &LevelEditor::helpLines() {
+  // English here; drawn translated.
   static const std::vector<std::string> lines = {
-      "Left button: add on empty space, or grab and move",
-      "Ctrl + left button: grab a copy",
-      "Right button: delete    Middle button: pan",
-      "Wheel: zoom    Arrow keys: scroll",
-      "P C E B H: add platforms, civilians, enemies, bosses, health packs",
-      "Ctrl+Z: undo    Ctrl+Y or Ctrl+Shift+Z: redo",
-      "F5: save    F9: play this level (Escape comes back)",
-      "Page Up / Page Down: save and edit the previous / next level",
-      "F1: show or hide these keys    Escape: save and leave",
+      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in titleButton.
+      Zeni::tr_noop("Left button: add on empty space, or grab and move"),
+      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in titleButton.
+      Zeni::tr_noop("Ctrl + left button: grab a copy"),
+      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in titleButton.
+      Zeni::tr_noop("Right button: delete    Middle button: pan"),
+      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in titleButton.
+      Zeni::tr_noop("Wheel: zoom    Arrow keys: scroll"),
+      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in titleButton.
+      Zeni::tr_noop("P C E B H: add platforms, civilians, enemies, bosses, health packs"),
+      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in titleButton.
+      Zeni::tr_noop("Ctrl+Z: undo    Ctrl+Y or Ctrl+Shift+Z: redo"),
+      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in titleButton.
+      Zeni::tr_noop("F5: save    F9: play this level (Escape comes back)"),
+      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in titleButton.
+      Zeni::tr_noop("Page Up / Page Down: save and edit the previous / next level"),
+      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in titleButton.
+      Zeni::tr_noop("F1: show or hide these keys    Escape: save and leave"),
   };
   return lines;
 }

@@ -5,6 +5,7 @@
 #include "engine/Databases.h"
 #include "engine/Error.h"
 #include "engine/Paths.h"
+#include "engine/Translate.h"
 #include "play/LevelCheck.h"
 #include "play/LevelFile.h"
 #include "play/LevelObjects.h"
@@ -41,7 +42,9 @@ void LevelEditor::load(int number) {
   recoveryPath_.clear();
   saveRefused.clear();
   if (!level.report.refused.empty())
-    saveRefused = Zeni::quoted(readPath_) + " cannot be read: " + level.report.refused;
+    // TRANSLATORS: {0} is the level file, {1} the reason.
+    saveRefused =
+        Zeni::fill(Zeni::tr("{0} cannot be read: {1}"), {Zeni::quoted(readPath_), level.report.refused});
   levelName = level.name;
   player = std::make_unique<Player>(level.playerStart);
   for (const LevelRecord &record : level.records) addLevelObject(record, platforms, characters, healthPacks);
@@ -59,17 +62,21 @@ void LevelEditor::load(int number) {
   if (level.report.missing) return;
   const std::string shown = Zeni::quoted(readPath_);
   if (!level.report.refused.empty()) {
-    openFindings_.push_back(shown + " cannot be read (" + level.report.refused +
-                            "); it will not be saved over, saves go to the recovery folder.");
+    // TRANSLATORS: {0} is the level file, {1} the reason.
+    openFindings_.push_back(Zeni::fill(
+        Zeni::tr("{0} cannot be read ({1}); it will not be saved over, saves go to the recovery folder."),
+        {shown, level.report.refused}));
   } else {
     if (level.report.stoppedEarly) {
       const std::string backup = std::filesystem::path(fileName).filename().string() + ".bak";
-      openFindings_.push_back(shown + ": reading stopped at line " + std::to_string(level.report.line) +
-                              ", column " + std::to_string(level.report.column) + ", at " +
-                              Zeni::quoted(level.report.token) + " (" + level.report.reason +
-                              "). What follows is not in the editor; the first save keeps the whole "
-                              "original as " +
-                              backup + ".");
+      // TRANSLATORS: {0} is the level file, {1} and {2} the line and column, {3} the word found there,
+      // {4} what is wrong with it, {5} the name of the copy.
+      openFindings_.push_back(
+          Zeni::fill(Zeni::tr("{0}: reading stopped at line {1}, column {2}, at {3} ({4}). "
+                              "What follows is not in the editor; the first save keeps "
+                              "the whole original as {5}."),
+                     {shown, std::to_string(level.report.line), std::to_string(level.report.column),
+                      Zeni::quoted(level.report.token), level.report.reason, backup}));
     }
     const Zeni::Textures &textures = Zeni::get_Textures();
     for (const LevelFinding &finding :
@@ -86,7 +93,7 @@ void LevelEditor::load(int number) {
   constexpr std::size_t shownFindings = 4;
   for (std::size_t i = 0; i < openFindings_.size() && i < shownFindings; ++i) notify(openFindings_[i], true);
   if (openFindings_.size() > shownFindings)
-    notify("... and " + std::to_string(openFindings_.size() - shownFindings) +
-               " more: velquor --check-level lists them all.",
+    notify(Zeni::fill(Zeni::tr("... and {0} more: velquor --check-level lists them all."),
+                      {std::to_string(openFindings_.size() - shownFindings)}),
            true);
 }

@@ -5,12 +5,32 @@
 #include "engine/Color.h"
 #include "engine/Databases.h"
 #include "engine/Timer.h"
+#include "engine/Translate.h"
 #include "engine/Video.h"
 #include "play/LevelExtents.h"
 
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace {
+
+// The tool's name as shown; the tool itself is the level file's keyword.
+std::string toolLabel(const std::string &tool) {
+  // TRANSLATORS: an editor tool, in the editor's top line.
+  if (tool == "Platform") return Zeni::trc("editor tool", "Platform");
+  // TRANSLATORS: an editor tool, in the editor's top line.
+  if (tool == "Civilian") return Zeni::trc("editor tool", "Civilian");
+  // TRANSLATORS: an editor tool, in the editor's top line.
+  if (tool == "Enemy") return Zeni::trc("editor tool", "Enemy");
+  // TRANSLATORS: an editor tool, in the editor's top line.
+  if (tool == "Boss") return Zeni::trc("editor tool", "Boss");
+  // TRANSLATORS: an editor tool, in the editor's top line.
+  if (tool == "HealthPack") return Zeni::trc("editor tool", "HealthPack");
+  return tool;
+}
+
+} // namespace
 
 void LevelEditor::rebuildBackdrop() {
   float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
@@ -69,8 +89,11 @@ void LevelEditor::render() {
       {Zeni::Point2f(0.0f, 0.0f), Zeni::Point2f(static_cast<float>(window.x), static_cast<float>(window.y))},
       {Zeni::Point2i(0, 0), window});
   const Zeni::Font &font = Zeni::get_Fonts()["titleButton"];
-  font.render_text(tool + "  -  Level " + std::to_string(levelNumber_) + "  (F1: keys)",
-                   Zeni::Point2f(10.0f, 10.0f), Zeni::Color(), Zeni::Justify::Left);
+  // TRANSLATORS: the editor's top line: {0} is the tool (Platform, Civilian, ...), {1} the level's
+  // number. With {0} as "Gesundheitspaket" and {1} as "3" it fits 760 px in titleButton.
+  font.render_text(
+      Zeni::fill(Zeni::tr("{0}  -  Level {1}  (F1: keys)"), {toolLabel(tool), std::to_string(levelNumber_)}),
+      Zeni::Point2f(10.0f, 10.0f), Zeni::Color(), Zeni::Justify::Left);
   const float width = window.x > 0 ? static_cast<float>(window.x) : 800.0f;
   float y = 10.0f + font.get_text_height() + 8.0f;
   if (helpShown) {
@@ -79,7 +102,7 @@ void LevelEditor::render() {
     video.render_rectangle(Zeni::Point2f(5.0f, y - 4.0f), Zeni::Point2f(width - 5.0f, y + height + 4.0f),
                            Zeni::Color(0.75f, 0.0f, 0.0f, 0.1f));
     for (const std::string &line : helpLines()) {
-      font.render_text(line, Zeni::Point2f(15.0f, y), Zeni::Color(), Zeni::Justify::Left);
+      font.render_text(Zeni::tr(line.c_str()), Zeni::Point2f(15.0f, y), Zeni::Color(), Zeni::Justify::Left);
       y += lineHeight;
     }
     y += 12.0f;

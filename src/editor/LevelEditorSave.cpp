@@ -7,6 +7,7 @@
 #include "engine/Files.h"
 #include "engine/Paths.h"
 #include "engine/Timer.h"
+#include "engine/Translate.h"
 #include "play/LevelFile.h"
 #include "play/LevelObjects.h"
 
@@ -68,7 +69,8 @@ bool LevelEditor::saveLevel() {
     bytes = levelText();
   } catch (const std::exception &e) {
     // Only running out of memory gets here; the level stays in the editor.
-    lastSaveOutcome_ = std::string("Could not save: ") + e.what();
+    // TRANSLATORS: {0} is the system's reason.
+    lastSaveOutcome_ = Zeni::fill(Zeni::tr("Could not save: {0}"), {e.what()});
     lastSaveFailed_ = true;
     notify(lastSaveOutcome_, true);
     return false;
@@ -78,17 +80,20 @@ bool LevelEditor::saveLevel() {
   std::string failure;
   std::string backupNote;
   if (overReadFile && !readReport_.refused.empty()) {
-    failure = "it is not a file the game may replace (" + readReport_.refused + ")";
+    // TRANSLATORS: why a save failed; {0} is the reason.
+    failure = Zeni::fill(Zeni::tr("it is not a file the game may replace ({0})"), {readReport_.refused});
   } else if (overReadFile && readReport_.stoppedEarly && !backupKept_) {
     // The file holds more than the editor could read: keep all of it first.
     std::string error;
     const std::string backup = Zeni::copy_to_new_file(fileName, fileName + ".bak", error);
     if (backup.empty()) {
-      failure = "the original could not be kept beside it (" + error + ")";
+      // TRANSLATORS: why a save failed; {0} is the system's reason.
+      failure = Zeni::fill(Zeni::tr("the original could not be kept beside it ({0})"), {error});
     } else {
       backupKept_ = true;
-      backupNote = "The original, which the editor could not read to its end, is kept as " +
-                   Zeni::quoted(backup) + ".";
+      backupNote =
+          Zeni::fill(Zeni::tr("The original, which the editor could not read to its end, is kept as {0}."),
+                     {Zeni::quoted(backup)});
     }
   }
   if (failure.empty()) {
@@ -109,22 +114,28 @@ bool LevelEditor::saveLevel() {
 
   if (failure.empty()) {
     modified = false;
-    lastSaveOutcome_ = "Saved";
+    // TRANSLATORS: the editor's notice after a save.
+    lastSaveOutcome_ = Zeni::tr("Saved");
     lastSaveFailed_ = false;
-    notify("Saved", false);
+    notify(lastSaveOutcome_, false);
     if (!backupNote.empty()) notify(backupNote, true);
     return true;
   }
 
   std::string recoveryError;
   const std::string recovery = keepInRecovery(bytes, recoveryError);
-  std::string text = "Could not save " + Zeni::quoted(fileName) + ": " + failure + ". ";
+  // TRANSLATORS: {0} is the level file, {1} why it could not be saved.
+  std::string text =
+      Zeni::fill(Zeni::tr("Could not save {0}: {1}."), {Zeni::quoted(fileName), failure}) + " ";
   if (!recovery.empty()) {
     recoveryPath_ = recovery;
-    text += "Your edits are in " + Zeni::quoted(recovery) + ".";
+    // TRANSLATORS: after "Could not save ...": {0} is the file in the recovery folder.
+    text += Zeni::fill(Zeni::tr("Your edits are in {0}."), {Zeni::quoted(recovery)});
   } else {
-    text += "Keeping them in the recovery folder failed too (" + recoveryError +
-            "); they are only in the editor.";
+    // TRANSLATORS: after "Could not save ...": {0} is the system's reason.
+    text += Zeni::fill(
+        Zeni::tr("Keeping them in the recovery folder failed too ({0}); they are only in the editor."),
+        {recoveryError});
   }
   lastSaveOutcome_ = text;
   lastSaveFailed_ = true;

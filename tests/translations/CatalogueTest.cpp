@@ -164,7 +164,7 @@ TEST(CatalogueTest, GermanAndFrenchTranslateEveryText) {
 
 TEST(CatalogueTest, EveryTranslationFitsItsPlaceInTheFontItIsDrawnIn) {
   velquor_test::HeadlessEngine engine;
-  // TRANSLATORS notes: [followed by "SUFFIX" it] fits N px in FONT
+  // TRANSLATORS notes: [followed by "SUFFIX" it] fits N px in FONT; {N} as "SAMPLE"
   static const std::regex fits(R"re((?:followed by "([^"]*)" it )?fits ([0-9]+) px in (\w+))re");
   std::map<std::string, Entry> byKey;
   for (const Entry &text : readCatalogue(poFolder() / "velquor.pot")) byKey[text.key()] = text;
@@ -193,7 +193,16 @@ TEST(CatalogueTest, EveryTranslationFitsItsPlaceInTheFontItIsDrawnIn) {
       for (const std::string &translation : entry.translations) {
         if (translation.empty()) continue;
         // A text of several lines is drawn line by line.
-        std::istringstream lines(translation);
+        // {N} as "sample": measured with the sample in its place.
+        std::string sampled = translation;
+        static const std::regex sample(R"re(\{([0-9]+)\} as "([^"]*)")re");
+        for (auto it = std::sregex_iterator(text->second.notes.begin(), text->second.notes.end(), sample);
+             it != std::sregex_iterator(); ++it) {
+          const std::string placeholder = "{" + (*it)[1].str() + "}";
+          for (std::size_t at; (at = sampled.find(placeholder)) != std::string::npos;)
+            sampled.replace(at, placeholder.size(), (*it)[2].str());
+        }
+        std::istringstream lines(sampled);
         for (std::string line; std::getline(lines, line);) {
           const float drawn = font.get_text_width(line + suffix);
           EXPECT_LE(drawn, width) << language << ": \"" << line << suffix << "\" is " << drawn
