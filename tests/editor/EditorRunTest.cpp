@@ -1,38 +1,29 @@
 // The real game binary, headless and scripted: the title menu's "Level Editor"
 // button opens the editor on levels/Level1.txt, the script edits, and the file
 // the editor leaves behind shows what the input did.
+#include "harness/GameBinary.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-struct RunResult {
-  int exitCode = -1;
-  std::string trace;
-};
-
 // Frames 2 and 3 click "Level Editor" (50, 470)-(200, 520); the editor gets
 // one scripted event a frame from frame 4 on, and the run ends a few frames
-// after the last.
-RunResult runEditor(const velquor_test::TempWorkDir &dir, const std::vector<std::string> &events) {
+// after the last. The trace is the game's standard output.
+harness::GameRun runEditor(const velquor_test::TempWorkDir &dir, const std::vector<std::string> &events) {
   std::string script = "2 mouse-move 125 495\n2 mouse-down 1 125 495\n3 mouse-up 1 125 495\n";
   int frame = 4;
   for (const std::string &event : events) script += std::to_string(frame++) + " " + event + "\n";
   dir.writeFile("input.txt", script);
-  const std::string command = std::string("\"") + VELQUOR_GAME_BINARY +
-                              "\" --headless --seed 1 --step-ms 16 --trace --input input.txt --frames " +
-                              std::to_string(frame + 3) + " > trace.txt 2> errors.txt";
-  RunResult result;
-  const int status = std::system(command.c_str());
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.trace = dir.readFile("trace.txt");
-  return result;
+  harness::GameCommand command;
+  command.arguments =
+      "--headless --seed 1 --step-ms 16 --trace --input input.txt --frames " + std::to_string(frame + 3);
+  command.errorsApart = true;
+  return harness::runGame(command);
 }
 
 } // namespace
@@ -80,10 +71,10 @@ TEST(EditorRun, ScriptedEditsAreWhatTheSavedLevelHolds) {
     velquor_test::TempWorkDir dir;
     if (*c.level) dir.writeFile("levels/Level1.txt", c.level);
 
-    const RunResult run = runEditor(dir, c.events);
+    const harness::GameRun run = runEditor(dir, c.events);
 
-    EXPECT_EQ(run.exitCode, 0) << dir.readFile("errors.txt");
-    EXPECT_NE(run.trace.find("push LevelEditor 1\n"), std::string::npos) << run.trace;
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.output.find("push LevelEditor 1\n"), std::string::npos) << run.output;
     ASSERT_TRUE(dir.exists("levels/Level1.txt"));
     EXPECT_EQ(dir.readFile("levels/Level1.txt"), c.saved);
     EXPECT_FALSE(dir.exists("levels/Level1.txt.tmp"));

@@ -3,41 +3,32 @@
 // reached, outputs that are devices, writes that fail (a file size limit
 // makes every write to a regular file fail), standard output that cannot be
 // written; on every way a run ends.
+#include "harness/GameBinary.h"
 #include "support/TestEnvironment.h"
 #include "support/TinyAssets.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-struct Outcome {
-  int exitCode = -1;
-  std::string output; // standard output and error together
-};
+using Outcome = harness::GameRun; // standard output and error together
 
 class HarnessOutputsTest : public ::testing::Test {
 protected:
   HarnessOutputsTest() : dir(false) { velquor_test::writeTinyAssets(dir); }
 
-  // shell runs before the game in the same shell (limits, redirections).
+  // shell runs before the game in the same shell (limits); redirect is the
+  // game's own redirection of its output.
   Outcome run(const std::string &arguments, const std::string &script = "", const std::string &shell = "",
-              const std::string &redirect = "2>&1") {
+              const std::string &redirect = "") {
     if (!script.empty()) dir.writeFile("input.txt", script);
-    const std::string game = std::string("'") + VELQUOR_GAME_BINARY + "' --headless " + arguments +
-                             (script.empty() ? "" : " --input input.txt");
-    const std::string command = "sh -c \"" + shell + " exec " + game + " " + redirect + "\" 2>&1";
-    Outcome result;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    harness::GameCommand command;
+    command.arguments = "--headless " + arguments + (script.empty() ? "" : " --input input.txt");
+    command.setup = shell;
+    command.redirect = redirect;
+    return harness::runGame(command);
   }
 
   velquor_test::TempWorkDir dir;

@@ -2,6 +2,7 @@
 // through the real binary from another folder with a temporary HOME: it must
 // find its data beside itself, write the player's level only into the
 // player's folder and leave every installed file as it was.
+#include "harness/GameBinary.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -86,15 +87,22 @@ TEST_F(InstallTest, InstalledGamePlaysAndEditsIntoThePlayersFolderOnly) {
 
   const fs::path elsewhere = dir.path() / "elsewhere";
   fs::create_directory(elsewhere);
-  const std::string game = "cd '" + elsewhere.string() + "' && timeout -s KILL 300 '" +
-                           (usr / "games/velquor").string() + "' --headless --seed 1 --step-ms 16 ";
+  // The installed game, started from elsewhere.
+  const auto game = [&](const std::string &arguments) {
+    harness::GameCommand command;
+    command.binary = usr / "games/velquor";
+    command.directory = elsewhere;
+    command.arguments = "--headless --seed 1 --step-ms 16 " + arguments;
+    command.timeout = std::chrono::seconds(300);
+    const harness::GameRun run = harness::runGame(command);
+    return std::pair<int, std::string>{run.exitCode, run.output};
+  };
 
   // Play: "Play" on the title menu, then frames of level 1.
   std::ofstream(elsewhere / "play.txt")
       << "2 mouse-move 125 355\n3 mouse-down 1 125 355\n4 mouse-up 1 125 355\n"
          "10 key-down d\n40 key-up d\n";
-  const auto [played, playLog] =
-      shell(game + "--trace --input play.txt --frames 60", dir.path() / "play.log");
+  const auto [played, playLog] = game("--trace --input play.txt --frames 60");
   EXPECT_EQ(played, 0) << playLog;
   EXPECT_NE(playLog.find("push PlayState 1 0"), std::string::npos) << playLog;
   EXPECT_FALSE(fs::exists(dir.playerDir())) << "playing wrote into the player's folder";
@@ -106,8 +114,7 @@ TEST_F(InstallTest, InstalledGamePlaysAndEditsIntoThePlayersFolderOnly) {
                      "84 mouse-down 1 400 100\n85 mouse-up 1 400 100\n86 key-down F5\n87 key-up F5\n"
                      "88 key-down Escape\n89 key-up Escape\n";
   std::ofstream(elsewhere / "edit.txt") << edit;
-  const auto [edited, editLog] =
-      shell(game + "--trace --input edit.txt --frames 95", dir.path() / "edit.log");
+  const auto [edited, editLog] = game("--trace --input edit.txt --frames 95");
   EXPECT_EQ(edited, 0) << editLog;
   EXPECT_NE(editLog.find("push LevelEditor 1"), std::string::npos) << editLog;
 
@@ -117,8 +124,7 @@ TEST_F(InstallTest, InstalledGamePlaysAndEditsIntoThePlayersFolderOnly) {
   EXPECT_EQ(count(readAll(own), "Civilian"), count(shipped, "Civilian") + 1) << readAll(own);
 
   // The edited level is what the next game plays; the installation is as it was.
-  const auto [replayed, replayLog] =
-      shell(game + "--trace --input play.txt --frames 20", dir.path() / "replay.log");
+  const auto [replayed, replayLog] = game("--trace --input play.txt --frames 20");
   EXPECT_EQ(replayed, 0) << replayLog;
   EXPECT_EQ(fingerprint(dest), before);
   EXPECT_FALSE(fs::exists(elsewhere / "levels")) << "the game wrote into its working folder";
