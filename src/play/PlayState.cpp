@@ -20,6 +20,7 @@
 #include "world/BloodEffect.h"
 #include "world/Collision.h"
 #include "world/ExplosionEffect.h"
+#include "world/WeaponKind.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,19 +67,6 @@ texturedQuad(const std::string &texture, const Vertex2f_Texture &a, const Vertex
 
 Vertex2f_Texture vertex(float x, float y, float u, float v) {
   return Vertex2f_Texture(Point2f(x, y), Point2f(u, v));
-}
-
-const char *projectileSound(int kind) {
-  switch (kind) {
-  case 1:
-    return "Laser";
-  case 2:
-    return "Throw";
-  case 3:
-    return "Missile";
-  default:
-    return "UziFire";
-  }
 }
 
 } // namespace
@@ -464,7 +452,7 @@ void PlayState::attackStep(Player &character) {
   character.controls[Player::Fire] = false;
   if (character.kind != Player::BossKind) {
     for (auto &projectile : character.shoot()) {
-      playSound(projectileSound(projectile->kind));
+      playSound(WeaponKind::fireSound(projectile->kind));
       projectiles.push_back(std::move(projectile));
     }
     return;

@@ -28,7 +28,7 @@ const char *fireSound(int kind) {
   case BigGun:
     return "Missile";
   default:
-    return "";
+    return "UziFire";
   }
 }
 

@@ -14,6 +14,7 @@ inline constexpr int Count = 4;
 // The weapon's texture name ("Uzi", "LaserGun", "Shuriken", "BigGun"); "" for
 // an unknown code.
 const char *name(int kind);
-// The sound of one shot: "UziFire", "Laser", "Throw", "Missile"; "" otherwise.
+// The sound of one shot: "UziFire", "Laser", "Throw", "Missile"; "UziFire"
+// for any other code too.
 const char *fireSound(int kind);
 } // namespace WeaponKind

@@ -36,6 +36,7 @@ TEST(WeaponTest, KindsHaveTheirPictureSizeAndCooldown) {
     EXPECT_STREQ(WeaponKind::fireSound(c.kind), c.sound);
   }
   EXPECT_STREQ(WeaponKind::name(7), "");
+  EXPECT_STREQ(WeaponKind::fireSound(7), "UziFire");
 }
 
 TEST(WeaponTest, FiresOnceUntilCooledDown) {
