@@ -248,15 +248,6 @@ int translate_sdl2_button(int button) {
   }
 }
 
-namespace detail {
-int translate_key(int sdl2_keycode) {
-  return translate_sdl2_key(sdl2_keycode);
-}
-int translate_mod(int sdl2_mod) {
-  return translate_sdl2_mod(sdl2_mod);
-}
-} // namespace detail
-
 namespace {
 
 const std::vector<std::pair<int, std::string>> &named_keys() {

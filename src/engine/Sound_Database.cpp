@@ -72,10 +72,6 @@ double sound_length(const std::string &bytes, const std::string &path) {
 
 } // namespace
 
-double sound_file_length(const std::string &path) {
-  return sound_length(read_regular_file(path, "sound file", max_sound_bytes), path);
-}
-
 Sound_Database::Sound_Database(const std::string &path) {
   pugi::xml_document doc;
   const pugi::xml_node root = load_xml(doc, path, "sounds");

@@ -32,8 +32,4 @@ private:
   std::map<std::string, Sound_Entry> entries_;
 };
 
-// Length in seconds of a WAV or Ogg Vorbis file, read without an audio
-// device; throws Error naming the file when it cannot be read.
-double sound_file_length(const std::string &path);
-
 } // namespace Zeni::detail

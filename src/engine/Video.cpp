@@ -24,10 +24,6 @@ Video_Impl::Video_Impl(SDL_Renderer *renderer_, int width_, int height_)
 
 Video_Impl::~Video_Impl() = default;
 
-SDL_FPoint Video_Impl::to_pixels(double x, double y) const {
-  return SDL_FPoint{static_cast<float>(offset_x + x * scale_x), static_cast<float>(offset_y + y * scale_y)};
-}
-
 void Video_Impl::flush() {
   batcher_.flush();
 }

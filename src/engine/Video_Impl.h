@@ -25,9 +25,6 @@ public:
   explicit Video_Impl(SDL_Renderer *renderer, int width, int height);
   ~Video_Impl() override;
 
-  // Map a point of the current view to window pixels.
-  SDL_FPoint to_pixels(double x, double y) const;
-
   // Sends every pending batch to SDL, in order.
   void flush();
   void begin_frame();

@@ -1,5 +1,7 @@
 #include "game/TitleState.h"
 
+#include "editor/EditorNotices.h"
+#include "editor/LevelEditor.h"
 #include "engine/Databases.h"
 #include "engine/Error.h"
 #include "engine/Sound.h"
@@ -7,16 +9,7 @@
 #include "engine/Translate.h"
 #include "engine/Video.h"
 #include "game/Instructions.h"
-
-#if __has_include("play/PlayState.h")
 #include "play/PlayState.h"
-#define VELQUOR_HAS_PLAY_STATE 1
-#endif
-#if __has_include("editor/LevelEditor.h")
-#include "editor/EditorNotices.h"
-#include "editor/LevelEditor.h"
-#define VELQUOR_HAS_LEVEL_EDITOR 1
-#endif
 
 #include <memory>
 
@@ -45,9 +38,7 @@ TitleState::Play_Button::Play_Button()
                   Zeni::tr("Play")) {}
 
 void TitleState::Play_Button::on_accept() {
-#ifdef VELQUOR_HAS_PLAY_STATE
   Zeni::get_Game().push_state(std::make_shared<PlayState>(1, 0));
-#endif
 }
 
 TitleState::Instructions_Button::Instructions_Button()
@@ -65,9 +56,7 @@ TitleState::Editor_Button::Editor_Button()
                   Zeni::tr("Level Editor")) {}
 
 void TitleState::Editor_Button::on_accept() {
-#ifdef VELQUOR_HAS_LEVEL_EDITOR
   Zeni::get_Game().push_state(std::make_shared<LevelEditor>(1));
-#endif
 }
 
 TitleState::Quit_Button::Quit_Button()
@@ -81,9 +70,7 @@ void TitleState::Quit_Button::on_accept() {
 }
 
 TitleState::TitleState() {
-#ifdef VELQUOR_HAS_LEVEL_EDITOR
   editorLeftBefore_ = EditorNotices::timesLeft();
-#endif
   Zeni::Sound &sound = Zeni::get_Sound();
   sound.set_BGM_looping(true);
   sound.set_BGM("sounds/BackgroundMusic.ogg");
@@ -110,10 +97,8 @@ void TitleState::render() {
   editorButton.render();
   quitButton.render();
   focus.render();
-#ifdef VELQUOR_HAS_LEVEL_EDITOR
   if (EditorNotices::timesLeft() > editorLeftBefore_)
     EditorNotices::leaving().render(Zeni::get_Timer().get_time_ms(), 10.0f, 800.0f);
-#endif
 }
 
 void TitleState::on_key(const Zeni::Key_Event &event) {
