@@ -6,6 +6,7 @@
 
 #include "engine/Config.h"
 #include "engine/Engine.h"
+#include "engine/Settings.h"
 
 #include <SDL.h>
 
@@ -19,6 +20,7 @@ class Font_Database;
 class Sound_Database;
 class Color_Database;
 class Video_Impl;
+class Devices;
 
 struct Context {
   Options options;
@@ -39,6 +41,11 @@ struct Context {
   std::unique_ptr<Font_Database> fonts;
   std::unique_ptr<Sound_Database> sounds;
   std::unique_ptr<Color_Database> colors;
+
+  // A window's settings and devices (owned by the engine); null headless,
+  // where the player's settings are the defaults, kept here and never saved.
+  Devices *devices = nullptr;
+  Settings headless_settings;
 };
 
 // The running engine's context; throws Error when no engine is running.

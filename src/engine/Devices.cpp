@@ -4,6 +4,8 @@
 #include "engine/Databases.h"
 #include "engine/Error.h"
 #include "engine/Gamestate.h"
+#include "engine/Limits.h"
+#include "engine/Texture_Database.h"
 #include "engine/Video.h"
 
 #include <SDL_mixer.h>
@@ -47,14 +49,13 @@ Devices::~Devices() {
   for (Pad &pad : pads_)
     if (pad.controller) SDL_GameControllerClose(pad.controller);
   for (SDL_Joystick *joystick : joysticks_) SDL_JoystickClose(joystick);
-  if (ctx_.window && !(SDL_GetWindowFlags(ctx_.window) &
-                       (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(ctx_.window, &w, &h);
+  if (ctx_.window) {
+    // The size out of fullscreen, never the desktop's; only a size the
+    // player chose is kept.
+    const int w = windowed_w_, h = windowed_h_;
     int dw = 0, dh = 0;
     initial_size(dw, dh);
-    // Only a size the player chose is kept.
-    if (w > 0 && h > 0 && (w != dw || h != dh)) {
+    if (w > 0 && h > 0 && (w != dw || h != dh) && !is_display_size(w, h)) {
       settings_.window_width = w;
       settings_.window_height = h;
     }
@@ -74,23 +75,42 @@ Uint32 Devices::window_flags() const {
   return flags;
 }
 
+bool Devices::usable_area(int &width, int &height) const {
+  const int display = ctx_.window ? std::max(0, SDL_GetWindowDisplayIndex(ctx_.window)) : 0;
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return false;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (ctx_.window && SDL_GetWindowBordersSize(ctx_.window, &top, &left, &bottom, &right) != 0)
+    top = left = bottom = right = 0;
+  width = std::max(1, usable.w - left - right);
+  height = std::max(1, usable.h - top - bottom);
+  return true;
+}
+
+bool Devices::is_display_size(int width, int height) const {
+  const int display = ctx_.window ? std::max(0, SDL_GetWindowDisplayIndex(ctx_.window)) : 0;
+  SDL_Rect bounds{0, 0, 0, 0};
+  return SDL_GetDisplayBounds(display, &bounds) == 0 && bounds.w > 0 && width >= bounds.w &&
+         height >= bounds.h;
+}
+
 void Devices::initial_size(int &width, int &height) const {
   const int w = ctx_.config.width, h = ctx_.config.height;
-  SDL_Rect usable{0, 0, 0, 0};
-  const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+  int usable_w = 0, usable_h = 0;
+  const bool known = usable_area(usable_w, usable_h);
   if (settings_.window_width > 0 && settings_.window_height > 0) {
     width = settings_.window_width;
     height = settings_.window_height;
     if (known) {
-      width = std::min(width, usable.w);
-      height = std::min(height, usable.h);
+      width = std::min(width, usable_w);
+      height = std::min(height, usable_h);
     }
     return;
   }
   // The picture in quarter steps, as large as fits in most of the screen.
   double scale = 1.0;
   if (known) {
-    const double fit = std::min(usable.w * 0.9 / w, usable.h * 0.85 / h);
+    const double fit = std::min(usable_w * 0.9 / w, usable_h * 0.85 / h);
     scale = std::max(1.0, std::floor(fit * 4.0) / 4.0);
   }
   width = static_cast<int>(w * scale);
@@ -107,6 +127,17 @@ void Devices::attach() {
   // Textures made from now on take it (all of them: none exists yet).
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, settings_.integer_scaling ? "nearest" : "linear");
   SDL_SetWindowMinimumSize(ctx_.window, std::min(w, 320), std::min(h, 240));
+  initial_size(windowed_w_, windowed_h_);
+  if (!fullscreen()) {
+    // Now that the window's borders are known, it fits with them.
+    int usable_w = 0, usable_h = 0, now_w = 0, now_h = 0;
+    SDL_GetWindowSize(ctx_.window, &now_w, &now_h);
+    if (usable_area(usable_w, usable_h) && (now_w > usable_w || now_h > usable_h)) {
+      SDL_SetWindowSize(ctx_.window, std::min(now_w, usable_w), std::min(now_h, usable_h));
+      SDL_SetWindowPosition(ctx_.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    SDL_GetWindowSize(ctx_.window, &windowed_w_, &windowed_h_);
+  }
   pointer_x_ = w / 2.0;
   pointer_y_ = h / 2.0;
   const char *driver = SDL_GetCurrentVideoDriver();
@@ -141,8 +172,74 @@ void Devices::show(const std::string &text) {
 }
 
 void Devices::set_fullscreen(bool on) {
-  if (ctx_.window) SDL_SetWindowFullscreen(ctx_.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (ctx_.window) {
+    const bool was = SDL_GetWindowFlags(ctx_.window) & SDL_WINDOW_FULLSCREEN;
+    SDL_SetWindowFullscreen(ctx_.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Without a window manager the window would keep the desktop's size.
+    if (was && !on && windowed_w_ > 0 && windowed_h_ > 0) {
+      SDL_SetWindowSize(ctx_.window, windowed_w_, windowed_h_);
+      SDL_SetWindowPosition(ctx_.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+  }
   settings_.fullscreen = on;
+  save();
+}
+
+void Devices::set_integer_scaling(bool on) {
+  settings_.integer_scaling = on;
+  SDL_RenderSetIntegerScale(ctx_.renderer, on ? SDL_TRUE : SDL_FALSE);
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, on ? "nearest" : "linear");
+  if (ctx_.textures)
+    for (const std::string &name : ctx_.textures->names())
+      if (SDL_Texture *texture = ctx_.textures->get(name).texture)
+        SDL_SetTextureScaleMode(texture, on ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  save();
+}
+
+void Devices::set_window_size(int width, int height) {
+  int usable_w = 0, usable_h = 0;
+  if (usable_area(usable_w, usable_h)) {
+    width = std::min(width, usable_w);
+    height = std::min(height, usable_h);
+  }
+  width = std::clamp(width, std::min(ctx_.config.width, 320), max_window_side);
+  height = std::clamp(height, std::min(ctx_.config.height, 240), max_window_side);
+  windowed_w_ = width;
+  windowed_h_ = height;
+  settings_.window_width = width;
+  settings_.window_height = height;
+  if (ctx_.window && !(SDL_GetWindowFlags(ctx_.window) & SDL_WINDOW_FULLSCREEN)) {
+    SDL_RestoreWindow(ctx_.window);
+    SDL_SetWindowSize(ctx_.window, width, height);
+    SDL_SetWindowPosition(ctx_.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  save();
+}
+
+Point2i Devices::windowed_size() const {
+  return Point2i(windowed_w_, windowed_h_);
+}
+
+std::vector<Point2i> Devices::size_presets() const {
+  const int w = ctx_.config.width, h = ctx_.config.height;
+  int usable_w = 0, usable_h = 0;
+  const bool known = usable_area(usable_w, usable_h);
+  std::vector<Point2i> presets;
+  for (int half_steps = 2; half_steps <= 16; ++half_steps) {
+    const Point2i size(w * half_steps / 2, h * half_steps / 2);
+    if (half_steps > 2 && (known ? size.x > usable_w || size.y > usable_h : half_steps > 4)) break;
+    presets.push_back(size);
+  }
+  return presets;
+}
+
+void Devices::set_bindings(const Bindings &bindings) {
+  settings_.bindings = bindings;
+  save();
+}
+
+void Devices::set_assists(const Assists &assists) {
+  settings_.assists = assists;
   save();
 }
 
@@ -154,9 +251,23 @@ void Devices::set_sound(int music, int effects, bool muted) {
   save();
 }
 
-int Devices::bound(int sym) const {
-  const auto found = settings_.bindings.find(sym);
-  return found == settings_.bindings.end() ? sym : found->second;
+std::optional<int> Devices::bound_key(int sym, bool pressed, const Gamestate_Base *top) {
+  const Input_Scope scope = top ? top->input_scope() : Input_Scope::Raw;
+  if (!pressed) {
+    const auto held = delivered_.find(sym);
+    if (held != delivered_.end()) {
+      const int was = held->second;
+      delivered_.erase(held);
+      if (was < 0) return std::nullopt;
+      return was;
+    }
+  }
+  const int to = translate_bound_key(settings_.bindings, scope, sym);
+  // A key of no meaning on this screen is still a key (symbol 0 included).
+  const int delivered = to == 0 && sym != 0 ? -1 : to;
+  if (pressed) delivered_[sym] = delivered;
+  if (delivered < 0) return std::nullopt;
+  return delivered;
 }
 
 bool Devices::engine_key(const Event &event) {
@@ -199,6 +310,13 @@ bool Devices::translate(const SDL_Event &e, const Gamestate_Base *top, std::vect
       out.push_back(Event::active(false));
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      if (ctx_.window &&
+          !(SDL_GetWindowFlags(ctx_.window) &
+            (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) &&
+          !is_display_size(e.window.data1, e.window.data2)) {
+        windowed_w_ = e.window.data1;
+        windowed_h_ = e.window.data2;
+      }
       out.push_back(Event::resize(e.window.data1, e.window.data2));
       break;
     case SDL_WINDOWEVENT_EXPOSED:
@@ -306,7 +424,12 @@ void Devices::pad_button(Pad &pad, int button, bool down, const Gamestate_Base *
                          std::vector<Event> &out) {
   if (pad.button[button] == down) return;
   pad.button[button] = down;
-  if (button >= SDL_CONTROLLER_BUTTON_DPAD_UP && button <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT) {
+  out.push_back(Event::joystick(Event_Type::Pad_Button, pad.id, button, down ? 1 : 0));
+  const Input_Scope scope = top ? top->input_scope() : Input_Scope::Raw;
+  const std::optional<Action> action = bound_action(settings_.bindings, scope, button);
+  // The d-pad gives directions, unless its press gave a bound action's key.
+  const bool dpad = button >= SDL_CONTROLLER_BUTTON_DPAD_UP && button <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+  if (dpad && (down ? !action : pad.pressed[button].empty())) {
     directions(top, out);
     return;
   }
@@ -329,7 +452,9 @@ void Devices::pad_button(Pad &pad, int button, bool down, const Gamestate_Base *
   pressed.clear();
   const Gamepad_Keys *keys = top ? top->gamepad_keys() : nullptr;
   int key = 0;
-  if (keys) {
+  if (action) {
+    key = action_info(*action).key;
+  } else if (keys) {
     switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
       key = keys->south;
@@ -375,7 +500,8 @@ void Devices::directions(const Gamestate_Base *top, std::vector<Event> &out) {
       const int v = pad.axis[d < 2 ? SDL_CONTROLLER_AXIS_LEFTX : SDL_CONTROLLER_AXIS_LEFTY];
       const int toward = d % 2 == 0 ? -v : v;
       const int zone = held_[d] ? release_zone : press_zone;
-      on = on || pad.button[dpad[d]] || toward > zone;
+      // A d-pad button bound to an action gives that action's key instead.
+      on = on || (pad.button[dpad[d]] && pad.pressed[dpad[d]].empty()) || toward > zone;
     }
     const int key = on ? wanted_key[d] : 0;
     if (key == held_[d]) continue;

@@ -6,8 +6,11 @@
 #pragma once
 
 #include "engine/Context.h"
+#include "engine/Coordinate.h"
 #include "engine/Settings.h"
 
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,8 +36,10 @@ public:
   // joystick and gamepad events become what the states receive. Also sees
   // the pointer move. True when the event was handled here.
   bool translate(const SDL_Event &e, const Gamestate_Base *top, std::vector<Event> &out);
-  // The key a pressed key stands for, by the player's bindings.
-  int bound(int sym) const;
+  // The key a state on top receives for a pressed or released key, by the
+  // player's bindings for its input scope; none when the key stands for
+  // nothing there. A release is what its press was.
+  std::optional<int> bound_key(int sym, bool pressed, const Gamestate_Base *top);
   // Engine-wide keys (fullscreen, mute, volumes): true when the event is
   // taken here and reaches no state, its release included.
   bool engine_key(const Event &event);
@@ -46,7 +51,13 @@ public:
 
   void set_fullscreen(bool on);
   bool fullscreen() const;
+  void set_integer_scaling(bool on);
+  void set_window_size(int width, int height);
+  Point2i windowed_size() const;
+  std::vector<Point2i> size_presets() const;
   void set_sound(int music, int effects, bool muted);
+  void set_bindings(const Bindings &bindings);
+  void set_assists(const Assists &assists);
   const Settings &settings() const { return settings_; }
   const std::string &notice() const { return notice_; }
 
@@ -62,6 +73,12 @@ private:
 
   void save();
   void show(const std::string &text);
+  // The display's usable area less the window's borders (window units);
+  // false when unknown.
+  bool usable_area(int &width, int &height) const;
+  // Whether a size is the whole display's (what a window without a window
+  // manager keeps after fullscreen): never a size the player chose.
+  bool is_display_size(int width, int height) const;
   void apply_sound();
   void pad_button(Pad &pad, int button, bool down, const Gamestate_Base *top, std::vector<Event> &out);
   void directions(const Gamestate_Base *top, std::vector<Event> &out);
@@ -72,7 +89,10 @@ private:
   Settings settings_;
   Settings saved_;
   bool config_fullscreen_ = false;
-  std::set<int> swallowed_; // keys whose release belongs to an engine-wide key
+  std::set<int> swallowed_;      // keys whose release belongs to an engine-wide key
+  std::map<int, int> delivered_; // a held key -> what its press was delivered as
+  // The window's size out of fullscreen, what leaving fullscreen restores.
+  int windowed_w_ = 0, windowed_h_ = 0;
   std::string notice_;
   std::uint64_t notice_until_ = 0;
   std::vector<Pad> pads_;

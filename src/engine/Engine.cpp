@@ -288,6 +288,7 @@ void Engine::Impl::start(const Options &options) {
     }
     devices = std::make_unique<detail::Devices>(ctx, settings);
     if (!devices->settings().language.empty()) start_translation(devices->settings().language);
+    ctx.devices = devices.get();
     int window_w = w, window_h = h;
     devices->initial_size(window_w, window_h);
     ctx.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_w, window_h,
@@ -360,6 +361,7 @@ void Engine::Impl::teardown() {
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
+  ctx.devices = nullptr;
   devices.reset();
   if (sdl_pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   ctx.video.reset();
@@ -396,7 +398,13 @@ void Engine::Impl::translate(const SDL_Event &e, std::vector<Event> &events) {
     // Engine-wide keys go by the key itself; the player's bindings apply to
     // what reaches the states.
     if (devices && devices->engine_key(key)) break;
-    if (devices) sym = devices->bound(sym);
+    if (devices) {
+      // The bindings of the screen on top: the game actions in play, the
+      // menu moves on menus, none elsewhere.
+      const std::optional<int> delivered = devices->bound_key(sym, e.type == SDL_KEYDOWN, top.get());
+      if (!delivered) break;
+      sym = *delivered;
+    }
     events.push_back(e.type == SDL_KEYDOWN ? Event::key_down(sym, mod) : Event::key_up(sym, mod));
     break;
   }

@@ -173,6 +173,7 @@ enum class Event_Type {
   Joy_Ball,
   Joy_Hat,
   Joy_Button,
+  Pad_Button, // a gamepad's button by its place: joy.index, joy.value 1 pressed, 0 released
   Active,
   Resize,
   Expose

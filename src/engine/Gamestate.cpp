@@ -39,6 +39,9 @@ void Gamestate_Base::on_event(const Event &event) {
   case Event_Type::Joy_Button:
     on_joy_button(event.joy.which, event.joy.index, event.joy.value != 0);
     break;
+  case Event_Type::Pad_Button:
+    on_pad_button(event.joy.which, event.joy.index, event.joy.value != 0);
+    break;
   case Event_Type::Active:
     on_active(event.window.gained);
     break;
@@ -64,6 +67,7 @@ void Gamestate_Base::on_joy_axis(int, int, int) {}
 void Gamestate_Base::on_joy_ball(int, int, int, int) {}
 void Gamestate_Base::on_joy_hat(int, int, int) {}
 void Gamestate_Base::on_joy_button(int, int, bool) {}
+void Gamestate_Base::on_pad_button(int, int, bool) {}
 void Gamestate_Base::on_quit() {
   throw Quit_Event();
 }
@@ -75,6 +79,10 @@ void Gamestate_Base::on_user_event(int) {}
 
 const Gamepad_Keys *Gamestate_Base::gamepad_keys() const {
   return nullptr;
+}
+
+Input_Scope Gamestate_Base::input_scope() const {
+  return Input_Scope::Raw;
 }
 
 std::string Gamestate_Base::trace_label() const {

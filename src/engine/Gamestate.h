@@ -25,6 +25,10 @@ struct Gamepad_Keys {
   int start = 0, back = 0;
 };
 
+// Which of the player's bindings (engine/Bindings.h) apply to the keys and
+// gamepad buttons a state receives: none, the game actions, or the menu moves.
+enum class Input_Scope { Raw, Play, Menu };
+
 class Gamestate_Base {
 public:
   Gamestate_Base() = default;
@@ -48,6 +52,9 @@ public:
   virtual void on_joy_ball(int which, int ball, int xrel, int yrel);
   virtual void on_joy_hat(int which, int hat, int value);
   virtual void on_joy_button(int which, int button, bool pressed);
+  // A gamepad's button by its place (SDL's game-controller numbering,
+  // engine/Bindings.h's Pad), whatever it stands for on this state.
+  virtual void on_pad_button(int which, int button, bool pressed);
   // The window's close request; raises Quit_Event by default.
   virtual void on_quit();
   virtual void on_system_wm_event();
@@ -60,6 +67,8 @@ public:
   // south button clicks and presses Return, Start presses Return and Back is
   // Escape.
   virtual const Gamepad_Keys *gamepad_keys() const;
+  // Raw (the default): the keys as they are.
+  virtual Input_Scope input_scope() const;
 
   // The line the harness prints for --trace on push and pop, for example
   // "TitleState" or "PlayState 1 420". Asked at the moment of the push or pop.

@@ -6,12 +6,14 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -59,6 +61,79 @@ struct Reader {
     else
       out = value;
   }
+
+  // A misspelt name would otherwise be ignored without a word.
+  void known(const pugi::xml_node &node, std::initializer_list<const char *> attributes) {
+    for (const pugi::xml_attribute a : node.attributes()) {
+      bool found = false;
+      for (const char *name : attributes) found = found || std::strcmp(a.name(), name) == 0;
+      if (!found) bad(node, "unknown attribute " + Zeni::quoted(a.name()));
+    }
+  }
+  void known_children(const pugi::xml_node &node, std::initializer_list<const char *> elements) {
+    for (const pugi::xml_node child : node.children()) {
+      if (child.type() != pugi::node_element) continue;
+      bool found = false;
+      for (const char *name : elements) found = found || std::strcmp(child.name(), name) == 0;
+      if (!found) bad(child, "unknown element in <" + std::string(node.name()) + ">");
+    }
+  }
+
+  // A key for a binding; 0 (and a problem) when it cannot be one.
+  int bindable_key(const pugi::xml_node &node, const char *attribute) {
+    const std::string text = node.attribute(attribute).value();
+    const int key = key_from_name(text);
+    if (key <= 0) {
+      bad(node, "unknown key " + Zeni::quoted(text));
+      return 0;
+    }
+    if (const std::string why = unbindable_key(key); !why.empty()) {
+      bad(node, Zeni::quoted(text) + " cannot be bound: " + why);
+      return 0;
+    }
+    return key;
+  }
+
+  // <keys><bind key="q" to="a"/></keys>: Q does what A did. Read into the
+  // action whose own key A is.
+  void read_old_binding(const pugi::xml_node &bind, Bindings &bindings) {
+    known(bind, {"key", "to"});
+    const int key = bindable_key(bind, "key");
+    const std::string to_text = bind.attribute("to").value();
+    const int to = key_from_name(to_text);
+    if (to <= 0) {
+      bad(bind, "unknown key " + Zeni::quoted(to_text));
+      return;
+    }
+    if (key == 0) return;
+    for (const Action_Info &info : all_actions())
+      if (info.key == to) {
+        bind_key(bindings, info.action, key);
+        return;
+      }
+    bad(bind, Zeni::quoted(to_text) + " is no game action or menu move (only those can be bound)");
+  }
+
+  // <controls><bind action="walk-left" key="q" button="dpleft"/></controls>
+  void read_binding(const pugi::xml_node &bind, Bindings &bindings) {
+    known(bind, {"action", "key", "button"});
+    const std::string id = bind.attribute("action").value();
+    const std::optional<Action> action = action_from_id(id);
+    if (!action) {
+      bad(bind, "unknown action " + Zeni::quoted(id));
+      return;
+    }
+    if (bind.attribute("key"))
+      if (const int key = bindable_key(bind, "key")) bind_key(bindings, *action, key);
+    if (const pugi::xml_attribute b = bind.attribute("button")) {
+      const int button = button_from_name(b.value());
+      const std::string why = button == Pad::None ? "unknown button" : unbindable_button(button);
+      if (why.empty())
+        bind_button(bindings, *action, button);
+      else
+        bad(bind, Zeni::quoted(b.value()) + ": " + why);
+    }
+  }
 };
 
 } // namespace
@@ -97,7 +172,10 @@ Settings_Read read_settings(const std::string &path) {
 
   Reader reader{path, {}};
   Settings &s = result.settings;
+  reader.known(root, {});
+  reader.known_children(root, {"video", "sound", "language", "keys", "controls", "assists"});
   if (const pugi::xml_node video = root.child("video")) {
+    reader.known(video, {"fullscreen", "scaling", "width", "height"});
     if (video.attribute("fullscreen")) {
       bool fullscreen = false;
       const std::size_t before = reader.problems.size();
@@ -120,11 +198,13 @@ Settings_Read read_settings(const std::string &path) {
     }
   }
   if (const pugi::xml_node sound = root.child("sound")) {
+    reader.known(sound, {"music", "effects", "mute"});
     reader.read_int(sound, "music", 0, 100, s.music_volume);
     reader.read_int(sound, "effects", 0, 100, s.effects_volume);
     reader.read_bool(sound, "mute", s.muted);
   }
   if (const pugi::xml_node language = root.child("language")) {
+    reader.known(language, {"code"});
     const std::string code = language.attribute("code").value();
     // A language list as LANGUAGE takes it: de, pt_BR, sr@latin, fr:de.
     const bool fits = code.size() <= 64 && code.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
@@ -135,14 +215,32 @@ Settings_Read read_settings(const std::string &path) {
     else
       reader.bad(language, "code is not a language such as de or fr");
   }
-  for (const pugi::xml_node bind : root.child("keys").children("bind")) {
-    const int key = key_from_name(bind.attribute("key").value());
-    const int to = key_from_name(bind.attribute("to").value());
-    if (key <= 0 || to <= 0)
-      reader.bad(bind, "unknown key " + Zeni::quoted(key <= 0 ? bind.attribute("key").value()
-                                                              : bind.attribute("to").value()));
+  if (const pugi::xml_node keys = root.child("keys")) {
+    reader.known(keys, {});
+    reader.known_children(keys, {"bind"});
+    for (const pugi::xml_node bind : keys.children("bind")) reader.read_old_binding(bind, s.bindings);
+  }
+  if (const pugi::xml_node controls = root.child("controls")) {
+    reader.known(controls, {});
+    reader.known_children(controls, {"bind"});
+    for (const pugi::xml_node bind : controls.children("bind")) reader.read_binding(bind, s.bindings);
+  }
+  if (const pugi::xml_node assists = root.child("assists")) {
+    reader.known(assists, {"speed", "invulnerable", "leap"});
+    int speed = s.assists.game_speed;
+    reader.read_int(assists, "speed", 1, 100, speed);
+    if (std::find(std::begin(Assists::speeds), std::end(Assists::speeds), speed) != std::end(Assists::speeds))
+      s.assists.game_speed = speed;
     else
-      s.bindings[key] = to;
+      reader.bad(assists, "speed is not 50, 75 or 100");
+    reader.read_bool(assists, "invulnerable", s.assists.invulnerable);
+    if (const pugi::xml_attribute leap = assists.attribute("leap")) {
+      const std::string v = leap.value();
+      if (v == "normal" || v == "wide")
+        s.assists.wide_leap = v == "wide";
+      else
+        reader.bad(assists, "leap is not normal or wide");
+    }
   }
   if (!reader.problems.empty()) {
     result.problem = "Settings " + Zeni::quoted(path) + ": " + reader.problems.front();
@@ -156,8 +254,11 @@ Settings_Read read_settings(const std::string &path) {
 std::string format_settings(const Settings &s) {
   pugi::xml_document doc;
   doc.append_child(pugi::node_comment)
-      .set_value(" Velquor's settings. The game rewrites this file when a setting changes.\n"
-                 "     <bind key=\"q\" to=\"a\"/> makes the Q key act as A on every screen. ");
+      .set_value(
+          " Velquor's settings. The game rewrites this file when a setting changes.\n"
+          "     <bind action=\"walk-left\" key=\"q\" button=\"leftshoulder\"/> walks left on Q and the\n"
+          "     left shoulder button. Actions: walk-left walk-right jump fire leap pause options\n"
+          "     menu-up menu-down menu-left menu-right menu-choose menu-back. ");
   pugi::xml_node root = doc.append_child("settings");
   pugi::xml_node video = root.append_child("video");
   if (s.fullscreen) video.append_attribute("fullscreen") = *s.fullscreen ? "true" : "false";
@@ -171,12 +272,20 @@ std::string format_settings(const Settings &s) {
   sound.append_attribute("effects") = s.effects_volume;
   sound.append_attribute("mute") = s.muted ? "true" : "false";
   if (!s.language.empty()) root.append_child("language").append_attribute("code") = s.language.c_str();
-  pugi::xml_node keys = root.append_child("keys");
-  for (const auto &[key, to] : s.bindings) {
-    pugi::xml_node bind = keys.append_child("bind");
-    bind.append_attribute("key") = key_name(key).c_str();
-    bind.append_attribute("to") = key_name(to).c_str();
+  pugi::xml_node controls = root.append_child("controls");
+  const Bindings defaults = default_bindings();
+  for (const Action_Info &info : all_actions()) {
+    const Binding &b = binding_of(s.bindings, info.action), &d = binding_of(defaults, info.action);
+    if (b == d) continue;
+    pugi::xml_node bind = controls.append_child("bind");
+    bind.append_attribute("action") = info.id;
+    if (b.key != d.key) bind.append_attribute("key") = key_name(b.key).c_str();
+    if (b.button != d.button) bind.append_attribute("button") = button_name(b.button).c_str();
   }
+  pugi::xml_node assists = root.append_child("assists");
+  assists.append_attribute("speed") = s.assists.game_speed;
+  assists.append_attribute("invulnerable") = s.assists.invulnerable ? "true" : "false";
+  assists.append_attribute("leap") = s.assists.wide_leap ? "wide" : "normal";
   struct Collect : pugi::xml_writer {
     std::string text;
     void write(const void *data, std::size_t size) override {

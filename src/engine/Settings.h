@@ -4,11 +4,24 @@
 // of it) and a problem naming the file.
 #pragma once
 
-#include <map>
+#include "engine/Bindings.h"
+
 #include <optional>
 #include <string>
 
 namespace Zeni {
+
+// Help that lets anyone finish the game; a run played with any of it on is
+// marked in the records.
+struct Assists {
+  static constexpr int speeds[] = {50, 75, 100}; // percent of the normal game speed
+  int game_speed = 100;
+  bool invulnerable = false; // the player's slug and host take no damage
+  bool wide_leap = false;    // the latch key reaches farther
+
+  bool any() const { return game_speed != 100 || invulnerable || wide_leap; }
+  friend bool operator==(const Assists &, const Assists &) = default;
+};
 
 struct Settings {
   static constexpr int default_music_volume = 50;    // percent: the music sits under the effects
@@ -24,8 +37,8 @@ struct Settings {
   // The languages of the texts ("de", "fr"; "en" for English); "" follows
   // the environment.
   std::string language;
-  // Key pressed -> key the screens receive (SDL 1.2 symbols).
-  std::map<int, int> bindings;
+  Bindings bindings = default_bindings();
+  Assists assists;
 
   friend bool operator==(const Settings &, const Settings &) = default;
 };

@@ -15,5 +15,6 @@ public:
   void on_key(const Zeni::Key_Event &event) override;
   // A gamepad's south button or Start is Return, east and Back Escape.
   const Zeni::Gamepad_Keys *gamepad_keys() const override;
+  Zeni::Input_Scope input_scope() const override { return Zeni::Input_Scope::Menu; }
   std::string trace_label() const override { return "Instructions"; }
 };

@@ -62,6 +62,7 @@ public:
   void on_mouse_button(const Zeni::Mouse_Button_Event &event) override;
   // The stick and d-pad move the focus, south chooses.
   const Zeni::Gamepad_Keys *gamepad_keys() const override;
+  Zeni::Input_Scope input_scope() const override { return Zeni::Input_Scope::Menu; }
   std::string trace_label() const override { return "TitleState"; }
 
   // Constructed in this order, destroyed in the reverse.

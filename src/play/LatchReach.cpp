@@ -1,5 +1,17 @@
 #include "play/LatchReach.h"
 
+#include "engine/Preferences.h"
+
+float latchReachFactorFor(const Player &searcher) {
+  if (searcher.kind == Player::PlayerKind && Zeni::get_settings().assists.wide_leap)
+    return wideLatchReachFactor;
+  return latchReachFactor;
+}
+
+Player *latchTarget(const Player &searcher, const std::vector<std::unique_ptr<Player>> &characters) {
+  return latchTarget(searcher, characters, latchReachFactorFor(searcher));
+}
+
 Player *latchTarget(const Player &searcher, const std::vector<std::unique_ptr<Player>> &characters,
                     float reachFactor) {
   Player *best = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/Color.h"
 #include "engine/Databases.h"
 #include "engine/Paths.h"
+#include "engine/Preferences.h"
 #include "engine/Quadrilateral.h"
 #include "engine/Timer.h"
 #include "engine/Translate.h"
@@ -196,10 +197,6 @@ const Zeni::Gamepad_Keys *PlayState::gamepad_keys() const {
     k.right = Zeni::Key::D;
     k.up = Zeni::Key::W;
     k.down = Zeni::Key::S;
-    k.south = Zeni::Key::Space;
-    k.west = Zeni::Key::J;
-    k.east = Zeni::Key::K;
-    k.start = Zeni::Key::P;
     k.back = Zeni::Key::Escape;
     return k;
   }();
@@ -214,7 +211,10 @@ void PlayState::perform_logic() {
   float dt = static_cast<float>(elapsedMs) * 0.001f;
   previousFrameTime = now;
   if (dt > largestFrameTime) dt = largestFrameTime;
-  runFrame(dt);
+  // The game-speed assist slows the whole world, its clock included.
+  const Zeni::Assists &assists = Zeni::get_settings().assists;
+  if (!paused) noteAssists(assists);
+  runFrame(dt * static_cast<float>(assists.game_speed) / 100.0f);
 }
 
 void PlayState::runFrame(float dt) {
@@ -278,8 +278,10 @@ void PlayState::runFrame(float dt) {
     if (character->active) landOnPlatforms(*character, dt);
   landOnPlatforms(*player, dt);
 
+  const PlayerHealth beforeTouch = playerHealthNow();
   for (const auto &character : characters)
     if (character->active && character->body->health > 0) player->touch(*character, dt);
+  keepPlayerHealth(beforeTouch);
 
   for (std::size_t i = 0; i < healthPacks.size();) {
     if (player->body->distanceTo(*healthPacks[i]) < 1000.0f && player->takeHealthPack(*healthPacks[i])) {
@@ -297,7 +299,9 @@ void PlayState::runFrame(float dt) {
   for (std::size_t i = 0; i < characters.size(); ++i) latchStep(*characters[i]);
   latchStep(*player);
 
+  const PlayerHealth beforeShots = playerHealthNow();
   resolveProjectiles(dt);
+  keepPlayerHealth(beforeShots);
 
   if (player->humanBody && !wasInHost) {
     playSound("TakeHost");
@@ -472,6 +476,31 @@ void PlayState::attackStep(Player &character) {
   body.setFrame("Boss1Attack");
   character.walkSpeed *= 1.5f;
   body.resize(Vector2(150.0f, 150.0f));
+}
+
+void PlayState::noteAssists(const Zeni::Assists &assists) {
+  if (assists.game_speed < assistsUsed.game_speed) assistsUsed.game_speed = assists.game_speed;
+  assistsUsed.invulnerable = assistsUsed.invulnerable || assists.invulnerable;
+  assistsUsed.wide_leap = assistsUsed.wide_leap || assists.wide_leap;
+}
+
+PlayState::PlayerHealth PlayState::playerHealthNow() const {
+  PlayerHealth h;
+  h.body = player->body.get();
+  h.bodyHealth = player->body->health;
+  h.stored = player->storedBody.get();
+  h.storedHealth = h.stored ? h.stored->health : 0;
+  return h;
+}
+
+void PlayState::keepPlayerHealth(const PlayerHealth &before) {
+  if (!Zeni::get_settings().assists.invulnerable) return;
+  // The blows still land (the blink, the push), but cost nothing.
+  for (SpriteObject *body : {player->body.get(), player->storedBody.get()}) {
+    if (!body) continue;
+    if (body == before.body && body->health < before.bodyHealth) body->health = before.bodyHealth;
+    if (body == before.stored && body->health < before.storedHealth) body->health = before.storedHealth;
+  }
 }
 
 void PlayState::releaseHost(Player &character) {

@@ -10,6 +10,7 @@
 #include "characters/Player.h"
 #include "engine/Events.h"
 #include "engine/Gamestate.h"
+#include "engine/Settings.h"
 #include "engine/Sound.h"
 #include "engine/Vertex_Buffer.h"
 #include "play/FormatTime.h"
@@ -67,6 +68,9 @@ public:
   Vector2 viewBottomRight;
   bool paused = false;
   Mode mode = Mode::Campaign;
+  // The assists on during any unpaused frame of this level: the slowest game
+  // speed, and whether invulnerability or the wide leap was on.
+  Zeni::Assists assistsUsed;
 
   // Reads the level's file (the player's own copy when there is one) and
   // builds the level around it.
@@ -82,9 +86,13 @@ public:
   void on_key(const Zeni::Key_Event &event) override;
   // Losing the window's focus pauses, as P does; regaining it does not resume.
   void on_active(bool gained) override;
-  // A gamepad plays as the keys: stick and d-pad walk, south jumps, west
-  // fires, east leaps or leaves, Start pauses, Back leaves.
+  // A gamepad plays as the keys: the stick (and the d-pad where no action is
+  // bound to it) walks, Back leaves; the other buttons are the player's
+  // bindings (by default south jumps, west fires, east leaps or leaves,
+  // Start pauses).
   const Zeni::Gamepad_Keys *gamepad_keys() const override;
+  // The player's bindings of the game actions apply.
+  Zeni::Input_Scope input_scope() const override { return Zeni::Input_Scope::Play; }
   std::string trace_label() const override;
 
   // Everything of one logic step after the frame time, for a frame of dt s.
@@ -135,6 +143,18 @@ private:
   std::vector<Box> scratchBoxes_;
   std::vector<bool> scratchFiled_;
   std::vector<std::size_t> nearby_;
+
+  void noteAssists(const Zeni::Assists &assists);
+  // The invulnerability assist: the player's bodies keep the health they
+  // had before a step that can hurt them.
+  struct PlayerHealth {
+    const SpriteObject *body = nullptr;
+    const SpriteObject *stored = nullptr;
+    int bodyHealth = 0;
+    int storedHealth = 0;
+  };
+  PlayerHealth playerHealthNow() const;
+  void keepPlayerHealth(const PlayerHealth &before);
 
   // A host body that the slug has left stays in the level as a civilian.
   void releaseHost(Player &character);

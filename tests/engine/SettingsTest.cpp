@@ -22,12 +22,20 @@ TEST(SettingsFile, WhatIsWrittenReadsBackTheSame) {
   s.effects_volume = 35;
   s.muted = true;
   s.language = "fr:de";
-  s.bindings = {
-      {'q', 'a'}, {'a', 'q'}, {Key::Up, Key::Space}, {Key::F1 + 11, Key::Escape}, {Key::KP0 + 4, 'd'}};
+  bind_key(s.bindings, Action::Walk_Left, 'q');
+  bind_key(s.bindings, Action::Walk_Right, 'a'); // 'a' is free by now
+  bind_key(s.bindings, Action::Jump, Key::Up);
+  bind_key(s.bindings, Action::Fire, 'k'); // swapped: the leap takes 'j'
+  bind_button(s.bindings, Action::Fire, Pad::Right_Shoulder);
+  bind_key(s.bindings, Action::Menu_Back, Key::F1 + 11 + 1);
+  bind_key(s.bindings, Action::Menu_Up, Key::KP0 + 8);
+  s.assists = Assists{75, true, true};
   ASSERT_EQ(write_settings("settings.xml", s), "");
   const Settings_Read back = read_settings("settings.xml");
   EXPECT_EQ(back.problem, "");
   EXPECT_TRUE(back.settings == s) << format_settings(back.settings);
+
+  EXPECT_EQ(binding_of(back.settings.bindings, Action::Leap).key, 'j');
 
   // Unset fullscreen stays unset: the engine configuration keeps deciding.
   Settings plain;
@@ -64,4 +72,89 @@ TEST(SettingsFile, ALinkIsWrittenThroughAndAFailedWriteLeavesNothing) {
       const std::string name = entry.path().filename().string();
       EXPECT_TRUE(name.find(".xml.") == std::string::npos) << name;
     }
+}
+
+// The bindings in the file: the old form (a key acts as another) is read
+// into the action whose key it names, the new one by action; whatever cannot
+// be used says so, naming the element, instead of being passed over.
+TEST(SettingsFile, BindingsAreReadIntoActionsAndWhatCannotBeUsedIsReported) {
+  velquor_test::TempWorkDir dir(false);
+  struct Case {
+    const char *what;
+    std::string body;    // inside <settings>
+    const char *problem; // "" when none
+    Action action;       // and then its binding
+    Binding expected;
+  };
+  const Case cases[] = {
+      {"old form", "<keys><bind key=\"q\" to=\"a\"/></keys>", "", Action::Walk_Left, {'q', Pad::Dpad_Left}},
+      {"old form, a menu key",
+       "<keys><bind key=\"w\" to=\"Up\"/></keys>",
+       "",
+       Action::Menu_Up,
+       {'w', Pad::Dpad_Up}},
+      {"new form",
+       "<controls><bind action=\"jump\" key=\"LCtrl\" button=\"rightshoulder\"/></controls>",
+       "",
+       Action::Jump,
+       {Key::LCtrl, Pad::Right_Shoulder}},
+      {"a key another action has is swapped",
+       "<controls><bind action=\"fire\" key=\"Space\"/></controls>",
+       "",
+       Action::Jump,
+       {'j', Pad::A}},
+      {"F11 is the engine's",
+       "<keys><bind key=\"F11\" to=\"a\"/></keys>",
+       "\"F11\" cannot be bound",
+       Action::Walk_Left,
+       {'a', Pad::Dpad_Left}},
+      {"Escape always leaves",
+       "<controls><bind action=\"pause\" key=\"Escape\"/></controls>",
+       "Escape always leaves",
+       Action::Pause,
+       {'p', Pad::Start}},
+      {"no game action",
+       "<keys><bind key=\"z\" to=\"w\"/></keys>",
+       "is no game action",
+       Action::Walk_Left,
+       {'a', Pad::Dpad_Left}},
+      {"misspelt attribute",
+       "<video fulscreen=\"true\"/>",
+       "unknown attribute \"fulscreen\"",
+       Action::Jump,
+       {' ', Pad::A}},
+      {"misspelt binding",
+       "<controls><bind action=\"jump\" kye=\"x\"/></controls>",
+       "unknown attribute \"kye\"",
+       Action::Jump,
+       {' ', Pad::A}},
+      {"unknown element", "<vidoe fullscreen=\"true\"/>", "<vidoe>", Action::Jump, {' ', Pad::A}},
+      {"unknown action",
+       "<controls><bind action=\"dance\" key=\"x\"/></controls>",
+       "unknown action \"dance\"",
+       Action::Jump,
+       {' ', Pad::A}},
+      {"the system's button",
+       "<controls><bind action=\"fire\" button=\"guide\"/></controls>",
+       "belongs to the system",
+       Action::Fire,
+       {'j', Pad::X}},
+      {"a speed not offered",
+       "<assists speed=\"60\"/>",
+       "speed is not 50, 75 or 100",
+       Action::Jump,
+       {' ', Pad::A}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.writeFile("settings.xml", "<settings>" + c.body + "</settings>");
+    const Settings_Read read = read_settings("settings.xml");
+    if (*c.problem) {
+      EXPECT_NE(read.problem.find(c.problem), std::string::npos) << read.problem;
+      EXPECT_NE(read.problem.find("\"settings.xml\""), std::string::npos) << read.problem;
+    } else {
+      EXPECT_EQ(read.problem, "");
+    }
+    EXPECT_EQ(binding_of(read.settings.bindings, c.action), c.expected);
+  }
 }

@@ -5,6 +5,7 @@
 // events reaching the states.
 #include "engine/Error.h"
 #include "engine/Gamestate.h"
+#include "engine/Preferences.h"
 #include "engine/Settings.h"
 #include "engine/Video.h"
 #include "support/WindowedEngine.h"
@@ -34,8 +35,9 @@ namespace {
 // Writes down every event a state receives, as text.
 class Recorder : public Gamestate_Base {
 public:
-  explicit Recorder(const Gamepad_Keys *keys = nullptr, std::string picture = {})
-      : keys_(keys), picture_(std::move(picture)) {}
+  explicit Recorder(const Gamepad_Keys *keys = nullptr, std::string picture = {},
+                    Input_Scope scope = Input_Scope::Raw)
+      : keys_(keys), picture_(std::move(picture)), scope_(scope) {}
   std::vector<std::string> seen;
 
   void on_key(const Key_Event &e) override {
@@ -58,6 +60,7 @@ public:
   }
   void on_video_expose() override { seen.push_back("expose"); }
   const Gamepad_Keys *gamepad_keys() const override { return keys_; }
+  Input_Scope input_scope() const override { return scope_; }
   void render() override {
     if (!picture_.empty())
       get_Video().render_image(picture_, Point2f(0, 0), Point2f(800, 600), 0.0f, 1.0f, Point2f(0, 0), false,
@@ -79,10 +82,12 @@ public:
 private:
   const Gamepad_Keys *keys_;
   std::string picture_;
+  Input_Scope scope_;
 };
 
-std::shared_ptr<Recorder> pushRecorder(const Gamepad_Keys *keys = nullptr, std::string picture = {}) {
-  auto state = std::make_shared<Recorder>(keys, std::move(picture));
+std::shared_ptr<Recorder> pushRecorder(const Gamepad_Keys *keys = nullptr, std::string picture = {},
+                                       Input_Scope scope = Input_Scope::Raw) {
+  auto state = std::make_shared<Recorder>(keys, std::move(picture), scope);
   get_Game().push_state(state);
   return state;
 }
@@ -266,6 +271,58 @@ TEST(Window, F11AndAltReturnSwitchDesktopFullscreenKeepItAndNoScreenSeesTheKeys)
             SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+// A window never opens larger than the display's usable area, whatever the
+// file says or the options screen asks; leaving fullscreen gives back the
+// windowed size, and the desktop's size (what a window without a window
+// manager keeps after fullscreen) is never kept as the window's.
+TEST(Window, TheWindowFitsTheDisplayAndTheDesktopSizeIsNeverKept) {
+  SDL_Rect usable{};
+  const auto fits = [&](SDL_Window *window) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return w > 0 && h > 0 && w <= usable.w && h <= usable.h;
+  };
+  {
+    WindowedEngine w([](TempWorkDir &dir) {
+      dir.writeFile("settings.xml", "<settings><video width=\"5000\" height=\"4000\"/></settings>");
+    });
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    EXPECT_TRUE(fits(w.window()));
+    set_window_size(9000, 9000);
+    EXPECT_TRUE(fits(w.window()));
+    EXPECT_LE(windowed_size().x, usable.w);
+    for (const Point2i &size : window_size_presets()) {
+      EXPECT_LE(size.x, usable.w);
+      EXPECT_LE(size.y, usable.h);
+    }
+    EXPECT_EQ(window_size_presets().front(), Point2i(800, 600));
+  }
+  std::string saved;
+  {
+    WindowedEngine w;
+    set_window_size(800, 600);
+    w.step();
+    w.pushKey(SDLK_F11, true);
+    w.pushKey(SDLK_F11, false);
+    w.step();
+    w.pushKey(SDLK_F11, true);
+    w.pushKey(SDLK_F11, false);
+    w.step();
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w.window(), &width, &height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    // As a window manager that is not there would leave it.
+    SDL_Rect desktop{};
+    SDL_GetDisplayBounds(0, &desktop);
+    SDL_SetWindowSize(w.window(), desktop.w, desktop.h);
+    w.step();
+    EXPECT_EQ(windowed_size(), Point2i(800, 600));
+    saved = w.dir().readFile("settings.xml");
+  }
+  EXPECT_NE(saved.find("width=\"800\""), std::string::npos) << saved;
+}
+
 // The engine configuration's fullscreen attribute still holds until the
 // player chooses.
 TEST(Window, TheConfigurationsFullscreenAttributeIsTheDefault) {
@@ -334,22 +391,85 @@ TEST(Window, VolumeAndMuteKeysReachTheMixerShowTheLevelAndAreKept) {
   EXPECT_EQ(Mix_Volume(-1, -1), 115);
 }
 
-TEST(Window, BindingsTranslateKeysBeforeAnyScreenSeesThemAndSwapsWork) {
+// The player's bindings change what a screen receives only on the screens
+// they are for: the game actions during play (the action's own key then
+// stands for nothing), the menu moves on menus (beside the arrows), and
+// nothing anywhere else, so the editor's arrows and Ctrl+Z stay as they are.
+TEST(Window, BindingsApplyOnlyOnTheScreensTheyAreFor) {
   WindowedEngine w([](TempWorkDir &dir) {
-    dir.writeFile("settings.xml", "<settings><keys><bind key=\"q\" to=\"a\"/><bind key=\"a\" to=\"q\"/>"
-                                  "<bind key=\"Up\" to=\"Space\"/></keys></settings>");
+    dir.writeFile("settings.xml", "<settings><controls><bind action=\"walk-left\" key=\"q\"/>"
+                                  "<bind action=\"jump\" key=\"Up\"/><bind action=\"menu-up\" key=\"w\"/>"
+                                  "</controls></settings>");
   });
-  auto state = pushRecorder();
-  w.step();
-  state->seen.clear();
-  for (const SDL_Keycode key : {SDLK_q, SDLK_a, SDLK_UP, SDLK_d}) {
-    w.pushKey(key, true);
-    w.pushKey(key, false);
+  const struct {
+    Input_Scope scope;
+    const char *seen;
+  } cases[] = {
+      {Input_Scope::Play,
+       "down 97; up 97; down 32; up 32; down 100; up 100; down 119; up 119; down 276; up 276; "},
+      {Input_Scope::Menu,
+       "down 113; up 113; down 97; up 97; down 273; up 273; down 100; up 100; down 273; up 273; "
+       "down 32; up 32; down 276; up 276; "},
+      {Input_Scope::Raw,
+       "down 113; up 113; down 97; up 97; down 273; up 273; down 100; up 100; down 119; up 119; "
+       "down 32; up 32; down 276; up 276; "},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.scope));
+    auto state = pushRecorder(nullptr, {}, c.scope);
+    w.step();
+    state->seen.clear();
+    for (const SDL_Keycode key : {SDLK_q, SDLK_a, SDLK_UP, SDLK_d, SDLK_w, SDLK_SPACE, SDLK_LEFT}) {
+      w.pushKey(key, true);
+      w.pushKey(key, false);
+    }
+    w.step();
+    EXPECT_EQ(state->all(), c.seen);
+    get_Game().pop_state();
   }
-  w.step();
-  EXPECT_EQ(state->all(), "down 97; up 97; down 113; up 113; down 32; up 32; down 100; up 100; ");
   // Nothing changed: the file stays as the player wrote it.
   EXPECT_EQ(w.dir().readFile("settings.xml").find("<!--"), std::string::npos);
+}
+
+// A gamepad's buttons during play are the player's bindings only: a button
+// bound elsewhere no longer does what it did.
+TEST(Window, GamepadBindingsDuringPlay) {
+  WindowedEngine w([](TempWorkDir &dir) {
+    dir.writeFile("settings.xml",
+                  "<settings><controls><bind action=\"fire\" button=\"rightshoulder\"/>"
+                  "<bind action=\"walk-left\" button=\"leftshoulder\"/></controls></settings>");
+  });
+  Gamepad_Keys walk;
+  walk.left = 'a';
+  walk.right = 'd';
+  walk.back = Key::Escape;
+  auto state = pushRecorder(&walk, {}, Input_Scope::Play);
+  VirtualPad pad;
+  ASSERT_TRUE(pad.ok()) << SDL_GetError();
+  w.step(2);
+  const struct {
+    SDL_GameControllerButton button;
+    const char *seen; // keys only, press and release
+  } cases[] = {
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "down 106; up 106; "},
+      {SDL_CONTROLLER_BUTTON_X, ""},
+      {SDL_CONTROLLER_BUTTON_A, "down 32; up 32; "},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "down 97; up 97; "},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "down 97; up 97; "}, // the d-pad still walks
+      {SDL_CONTROLLER_BUTTON_BACK, "down 27; up 27; "},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.button);
+    state->seen.clear();
+    pad.button(c.button, true);
+    w.step();
+    pad.button(c.button, false);
+    w.step();
+    std::string keys;
+    for (const std::string &e : state->seen)
+      if (e.rfind("down ", 0) == 0 || e.rfind("up ", 0) == 0) keys += e + "; ";
+    EXPECT_EQ(keys, c.seen) << state->all();
+  }
 }
 
 // A settings file that cannot be used falls back to the defaults with one
