@@ -81,10 +81,11 @@ void Font_Impl::render_text(const std::string &text, const Point2f &position, co
   entry.width = cached->width;
   entry.height = cached->height;
   const double x1 = x + cached->width, y1 = y + cached->height;
-  const Video_Impl::Tri_Vertex a{x, y, 0, 0}, b{x1, y, 1, 0}, c{x1, y1, 1, 1}, d{x, y1, 0, 1};
-  const Color colors[3] = {color, color, color};
-  video.draw_triangle(entry, {a, b, c}, colors);
-  video.draw_triangle(entry, {a, c, d}, colors);
+  // One upright quadrilateral, so the renderer copies the glyphs texel for pixel; two triangles would
+  // be cut into pieces whose sampling drops a row here and there (the dot of an i).
+  const Video_Impl::Tri_Vertex corners[4] = {{x, y, 0, 0}, {x1, y, 1, 0}, {x1, y1, 1, 1}, {x, y1, 0, 1}};
+  const Color colors[4] = {color, color, color, color};
+  video.draw_polygon(entry, corners, colors, 4);
 }
 
 } // namespace detail

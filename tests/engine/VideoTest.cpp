@@ -5,9 +5,13 @@
 #include "support/TestEnvironment.h"
 #include "support/TinyAssets.h"
 
+#include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 using Zeni::Color;
@@ -223,4 +227,42 @@ TEST_F(VideoTest, TextIsRecordedWithItsFontAndJustification) {
   EXPECT_EQ(video().texts[0].font, "gameInfo");
   EXPECT_EQ(video().texts[0].justify, 2);
   EXPECT_NE(pixel(780, 5 + static_cast<int>(font.get_text_height() / 2)), 0u);
+}
+
+// A line of text is drawn texel for pixel, however long: each glyph's coverage becomes the pixel's
+// brightness over black, so no row or column of a glyph is dropped (the dot of an i stays apart).
+TEST_F(VideoTest, LongTextIsDrawnTexelForPixel) {
+  const std::string text = "i j i j: this is it, civilians in line with the edit (i i i)";
+  const Zeni::Font &font = Zeni::get_Fonts()["gameInfo"];
+  ASSERT_GT(font.get_text_width(text), 400.0f);
+  font.render_text(text, Point2f(10.0f, 40.0f), Color(), Zeni::Justify::Left);
+  const std::string path = (engine.dir().path() / "text.png").string();
+  engine.engine().save_screenshot(path);
+
+  TTF_Font *ttf = TTF_OpenFont((engine.dir().path() / "fonts/Test.ttf").string().c_str(), 20);
+  ASSERT_NE(ttf, nullptr);
+  SDL_Surface *glyphs = TTF_RenderUTF8_Blended(ttf, text.c_str(), SDL_Color{255, 255, 255, 255});
+  TTF_CloseFont(ttf);
+  ASSERT_NE(glyphs, nullptr);
+  SDL_Surface *coverage = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(glyphs);
+  SDL_Surface *shot = IMG_Load(path.c_str());
+  ASSERT_NE(shot, nullptr);
+  SDL_Surface *frame = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(shot);
+  int worst = 0;
+  for (int y = 0; y < coverage->h; ++y) {
+    for (int x = 0; x < coverage->w; ++x) {
+      const auto at = [](SDL_Surface *s, int px, int py) {
+        return *reinterpret_cast<std::uint32_t *>(static_cast<std::uint8_t *>(s->pixels) + py * s->pitch +
+                                                  px * 4);
+      };
+      const int alpha = static_cast<int>(at(coverage, x, y) >> 24);
+      const int drawn = static_cast<int>(at(frame, 10 + x, 40 + y) >> 8 & 0xFF);
+      worst = std::max(worst, std::abs(alpha - drawn));
+    }
+  }
+  SDL_FreeSurface(frame);
+  SDL_FreeSurface(coverage);
+  EXPECT_LE(worst, 2);
 }
