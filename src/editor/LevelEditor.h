@@ -161,6 +161,11 @@ private:
   void clearLevel();
 
   // Saving and recovery (LevelEditorSave.cpp).
+  // Saves go over the file that was read (the player's own copy).
+  bool savesOverReadFile() const;
+  // The name the backup of the file read would get now: fileName + ".bak",
+  // or ".bak.1", ".bak.2" ... when that is taken.
+  std::string nextBackupName() const;
   // Writes the edits to a new file of the recovery folder; its path or "".
   std::string keepInRecovery(const std::string &bytes, std::string &error) const;
 
@@ -222,6 +227,7 @@ private:
   // The file that was read; its state decides what saving over it needs.
   std::string readPath_;
   LevelReadReport readReport_;
+  std::string afterEnd_; // what followed "End" in the file, written back after it
   bool backupKept_ = false;
   std::string recoveryPath_; // this level's recovery file of the session, once made
   std::string lastSaveOutcome_;

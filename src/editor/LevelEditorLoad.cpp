@@ -38,6 +38,7 @@ void LevelEditor::load(int number) {
   readPath_ = Zeni::level_read_path(number);
   LevelData level = readLevelFile(readPath_);
   readReport_ = level.report;
+  afterEnd_ = level.afterEnd;
   backupKept_ = false;
   recoveryPath_.clear();
   saveRefused.clear();
@@ -68,15 +69,29 @@ void LevelEditor::load(int number) {
         {shown, level.report.refused}));
   } else {
     if (level.report.stoppedEarly) {
-      const std::string backup = std::filesystem::path(fileName).filename().string() + ".bak";
-      // TRANSLATORS: {0} is the level file, {1} and {2} the line and column, {3} the word found there,
-      // {4} what is wrong with it, {5} the name of the copy.
-      openFindings_.push_back(
-          Zeni::fill(Zeni::tr("{0}: reading stopped at line {1}, column {2}, at {3} ({4}). "
-                              "What follows is not in the editor; the first save keeps "
-                              "the whole original as {5}."),
-                     {shown, std::to_string(level.report.line), std::to_string(level.report.column),
-                      Zeni::quoted(level.report.token), level.report.reason, backup}));
+      const std::string where = std::to_string(level.report.line);
+      const std::string column = std::to_string(level.report.column);
+      // Saves go over the file read only when it is the player's own; a
+      // shipped level read from the data folder is never written.
+      if (savesOverReadFile()) {
+        // TRANSLATORS: {0} is the level file, {1} and {2} the line and column, {3} the word found there,
+        // {4} what is wrong with it, {5} the name of the copy.
+        openFindings_.push_back(
+            Zeni::fill(Zeni::tr("{0}: reading stopped at line {1}, column {2}, at {3} ({4}). "
+                                "What follows is not in the editor; the first save keeps "
+                                "the whole original as {5}."),
+                       {shown, where, column, Zeni::quoted(level.report.token), level.report.reason,
+                        std::filesystem::path(nextBackupName()).filename().string()}));
+      } else {
+        // TRANSLATORS: {0} is the shipped level file, {1} and {2} the line and column, {3} the word found
+        // there, {4} what is wrong with it, {5} the player's own copy that saves write.
+        openFindings_.push_back(
+            Zeni::fill(Zeni::tr("{0}: reading stopped at line {1}, column {2}, at {3} ({4}). "
+                                "What follows is not in the editor; saves go to {5} and the "
+                                "original stays as it is."),
+                       {shown, where, column, Zeni::quoted(level.report.token), level.report.reason,
+                        Zeni::quoted(fileName)}));
+      }
     }
     const Zeni::Textures &textures = Zeni::get_Textures();
     for (const LevelFinding &finding :

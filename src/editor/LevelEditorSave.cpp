@@ -20,6 +20,8 @@
 #include <string>
 #include <system_error>
 
+#include <sys/stat.h>
+
 std::string LevelEditor::levelText() const {
   // A level without a name would be written as an empty first line, and the
   // reader would then take the player keyword for the name and lose the
@@ -27,7 +29,8 @@ std::string LevelEditor::levelText() const {
   const std::string name = levelName.empty() ? "Level" + std::to_string(levelNumber_) : levelName;
   std::ostringstream out;
   writeLevel(out, name, player->body->position, levelRecords(platforms, characters, healthPacks));
-  return out.str();
+  // Notes after "End" are the file's, not the editor's: they stay.
+  return out.str() + afterEnd_;
 }
 
 namespace {
@@ -36,6 +39,11 @@ bool sameFile(const std::string &a, const std::string &b) {
   if (a == b) return true;
   std::error_code error;
   return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+bool exists(const std::string &path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
 }
 
 std::string timeStamp(std::int64_t seconds) {
@@ -48,6 +56,19 @@ std::string timeStamp(std::int64_t seconds) {
 }
 
 } // namespace
+
+bool LevelEditor::savesOverReadFile() const {
+  return sameFile(readPath_, fileName);
+}
+
+std::string LevelEditor::nextBackupName() const {
+  const std::string base = fileName + ".bak";
+  for (int n = 0; n < 1000; ++n) {
+    const std::string name = n == 0 ? base : base + "." + std::to_string(n);
+    if (!exists(name)) return name;
+  }
+  return base;
+}
 
 std::string LevelEditor::keepInRecovery(const std::string &bytes, std::string &error) const {
   try {
@@ -76,7 +97,7 @@ bool LevelEditor::saveLevel() {
     return false;
   }
 
-  const bool overReadFile = sameFile(readPath_, fileName);
+  const bool overReadFile = savesOverReadFile();
   std::string failure;
   std::string backupNote;
   if (overReadFile && !readReport_.refused.empty()) {

@@ -1,14 +1,13 @@
 #include "play/LevelFile.h"
 
 #include "engine/Files.h"
+#include "engine/Parse.h"
 #include "play/LevelText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <istream>
 #include <ostream>
-#include <sstream>
 #include <utility>
 
 namespace {
@@ -17,36 +16,37 @@ bool isSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Reads tokens and numbers from the whole text with the stream's own rules,
-// and knows where each one started, so a stop can be reported by line and
-// column.
+// Reads the text's tokens and knows where each one started, so a stop can
+// be reported by line and column. A number is a whole token or none.
 class TokenReader {
 public:
-  explicit TokenReader(std::string text) : text_(std::move(text)), in_(text_) {}
+  explicit TokenReader(std::string text) : text_(std::move(text)) {}
 
-  // Skips white space; false at the end of the text. The next read starts at
-  // start().
-  bool next() {
-    in_ >> std::ws;
-    if (in_.eof() || !in_) {
-      start_ = text_.size();
-      return false;
-    }
-    const std::streamoff at = in_.tellg();
-    start_ = at < 0 ? text_.size() : static_cast<std::size_t>(at);
+  // The next token; false at the end of the text. It starts at start().
+  bool word(std::string &out) {
+    std::size_t at = end_;
+    while (at < text_.size() && isSpace(text_[at])) ++at;
+    start_ = at;
+    if (at >= text_.size()) return false;
+    end_ = at;
+    while (end_ < text_.size() && !isSpace(text_[end_])) ++end_;
+    out.assign(text_, start_, end_ - start_);
     return true;
   }
-  bool word(std::string &out) { return next() && static_cast<bool>(in_ >> out); }
-  bool number(float &out) { return next() && static_cast<bool>(in_ >> out); }
+  // The next token as a number; false (and why in status()) when it is not
+  // one, or at the end of the text.
+  bool number(float &out) {
+    std::string token;
+    if (!word(token)) return false;
+    status_ = Zeni::parse_float(token, out);
+    return status_ == Zeni::Parse_Status::ok;
+  }
+  Zeni::Parse_Status status() const { return status_; }
   bool atEnd() const { return start_ >= text_.size(); }
   std::size_t start() const { return start_; }
+  // What follows the last token read, as it stands.
+  std::string rest() const { return text_.substr(std::min(end_, text_.size())); }
 
-  // The start of the written token that holds offset ("0x10" for the "x10"
-  // left after the stream took its "0").
-  std::size_t wordStart(std::size_t offset) const {
-    while (offset > 0 && offset <= text_.size() && !isSpace(text_[offset - 1])) --offset;
-    return offset;
-  }
   std::string tokenAt(std::size_t offset) const {
     std::size_t end = offset;
     while (end < text_.size() && !isSpace(text_[end])) ++end;
@@ -73,14 +73,14 @@ public:
 
 private:
   std::string text_;
-  std::istringstream in_;
-  std::size_t start_ = 0;
+  std::size_t start_ = 0, end_ = 0;
+  Zeni::Parse_Status status_ = Zeni::Parse_Status::ok;
   mutable std::size_t counted_ = 0, countedLineStart_ = 0;
   mutable int countedLine_ = 1;
 };
 
-// Notes where reading stopped: at the token that starts at offset, or, when
-// the text ended inside a record, at the record's keyword.
+// Notes where reading stopped: at the last token read, or, when the text
+// ended inside a record, at the record's keyword.
 void stopAt(LevelReadReport &report, const TokenReader &reader, std::size_t recordStart) {
   report.stoppedEarly = true;
   std::size_t at = reader.start();
@@ -88,18 +88,19 @@ void stopAt(LevelReadReport &report, const TokenReader &reader, std::size_t reco
     at = recordStart;
     report.reason = "a record cut short by the end of the file";
   } else {
-    at = reader.wordStart(at);
-    report.token = reader.tokenAt(at);
-    // The stream refuses numbers beyond a float's range as it refuses words.
-    const std::string &t = report.token;
-    float ignored = 0.0f;
-    const auto parsed = std::from_chars(t.data(), t.data() + t.size(), ignored);
-    report.reason = parsed.ec == std::errc::result_out_of_range && parsed.ptr == t.data() + t.size()
-                        ? "a number out of range"
-                        : "not a number";
+    report.reason = Zeni::parse_status_text(reader.status());
   }
-  if (report.token.empty()) report.token = reader.tokenAt(at);
+  report.token = reader.tokenAt(at);
   reader.position(at, report.line, report.column);
+}
+
+// A stop at a token that is not what belongs there.
+void stopAtWord(LevelReadReport &report, const TokenReader &reader, const std::string &token,
+                const char *reason) {
+  report.stoppedEarly = true;
+  report.reason = reason;
+  report.token = token;
+  reader.position(reader.start(), report.line, report.column);
 }
 
 bool readPoint(TokenReader &in, Vector2 &point) {
@@ -122,8 +123,11 @@ LevelData readLevel(std::istream &source, const LevelLimits &limits) {
   TokenReader in(std::move(text));
   readTokens(in, level, limits);
   // Reading that ran into the cut stopped there: at the bound, not at a
-  // token of the file. A stop before it (at "End", at a bad token) stands.
-  if (cut.happened && in.atEnd()) {
+  // token of the file. A stop before it at a bad token stands; a stop at
+  // "End" does not, since what follows "End" is kept and is not all here.
+  if (cut.happened && (in.atEnd() || !level.report.stoppedEarly)) {
+    // Text after "End" that did not fit is not all here: none of it is kept.
+    level.afterEnd.clear();
     level.report.stoppedEarly = true;
     level.report.line = cut.line;
     level.report.column = cut.column;
@@ -142,6 +146,12 @@ void readTokens(TokenReader &in, LevelData &level, const LevelLimits &limits) {
   Vector2 start;
   if (!in.word(playerKeyword)) return;
   const std::size_t playerAt = in.start();
+  // Anything else in the player's place (a Boss, a typo) would be taken for
+  // the start and lost on saving: it stops reading like any other typo.
+  if (playerKeyword != "Player") {
+    stopAtWord(level.report, in, playerKeyword, "not the player's start, \"Player\"");
+    return;
+  }
   if (!readPoint(in, start)) {
     stopAt(level.report, in, playerAt);
     return;
@@ -163,13 +173,11 @@ void readTokens(TokenReader &in, LevelData &level, const LevelLimits &limits) {
     } else if (record.keyword == "Civilian" || record.keyword == "Enemy" || record.keyword == "Boss" ||
                record.keyword == "HealthPack") {
       complete = readPoint(in, record.position);
+    } else if (record.keyword == "End") {
+      level.afterEnd = in.rest();
+      break;
     } else {
-      if (record.keyword != "End") {
-        level.report.stoppedEarly = true;
-        level.report.reason = "unknown keyword";
-        level.report.token = record.keyword;
-        in.position(recordAt, level.report.line, level.report.column);
-      }
+      stopAtWord(level.report, in, record.keyword, "unknown keyword");
       break;
     }
     if (!complete) {
@@ -216,16 +224,18 @@ LevelData readLevelFile(const std::string &path) {
 
 void writeRecord(std::ostream &out, const LevelRecord &record) {
   if (record.keyword.empty()) return;
-  out << record.keyword << ' ' << record.position.x << ' ' << record.position.y;
+  out << record.keyword << ' ' << Zeni::float_text(record.position.x) << ' '
+      << Zeni::float_text(record.position.y);
   if (record.keyword == "Platform")
-    out << ' ' << record.size.x << ' ' << record.size.y << ' ' << record.texture;
+    out << ' ' << Zeni::float_text(record.size.x) << ' ' << Zeni::float_text(record.size.y) << ' '
+        << record.texture;
   out << '\n';
 }
 
 void writeLevel(std::ostream &out, const std::string &levelName, Vector2 playerPosition,
                 const std::vector<LevelRecord> &records) {
   out << levelName << '\n';
-  out << "Player " << playerPosition.x << ' ' << playerPosition.y << '\n';
+  out << "Player " << Zeni::float_text(playerPosition.x) << ' ' << Zeni::float_text(playerPosition.y) << '\n';
   for (const LevelRecord &record : records) writeRecord(out, record);
   out << "End";
 }

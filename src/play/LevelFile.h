@@ -42,6 +42,9 @@ struct LevelData {
   std::vector<LevelRecord> records;
   LevelReadReport report;
   int playerLine = 0, playerColumn = 0; // where the player record starts; 0 when none was read
+  // What follows "End", exactly as it stands (notes, a final line break);
+  // the editor writes it back after "End". Empty when reading stopped.
+  std::string afterEnd;
 };
 
 // Bounds no real level meets; reading stops at them as at a bad token.
@@ -55,19 +58,22 @@ struct LevelLimits {
 // report.missing, or report.refused for anything but a regular file, which
 // is never opened in a way that could block).
 LevelData readLevelFile(const std::string &path);
-// Reading stops at the first unknown keyword or unreadable value (the records
-// before stay, the one being read is dropped), at the end of the stream, and
-// at "End", after which nothing is looked at. A stop anywhere but at "End" or
-// between records at the end of the stream is noted in the report with the
-// token's line and column; a record cut short by the end counts as such a stop.
-// Reading also stops at a bound of limits, as at a bad token.
+// The name comes first, then the player's start, which must be the keyword
+// "Player". Reading stops at the first unknown keyword or value that is not
+// wholly a number (the records before stay, the one being read is dropped),
+// at the end of the stream, and at "End", whose following text is kept as
+// it stands. A stop anywhere but at "End" or between records at the end of
+// the stream is noted in the report with the token's line and column; a
+// record cut short by the end counts as such a stop. Reading also stops at a
+// bound of limits, as at a bad token (also after "End").
 LevelData readLevel(std::istream &in, const LevelLimits &limits = LevelLimits());
 
 // Writes one record as a line of the file ("Platform x y width height
 // texture", or the keyword and x y); nothing for an empty keyword.
 void writeRecord(std::ostream &out, const LevelRecord &record);
-// Writes the level in the layout the reader expects; numbers in the stream's
-// default float notation (6 significant digits); no line break after "End".
+// Writes the level in the layout the reader expects; numbers in the
+// shortest text that reads back exactly (the stream's six-digit notation
+// where that is exact); no line break after "End".
 // levelRecords (play/LevelObjects.h) gives the records of a level's lists.
 void writeLevel(std::ostream &out, const std::string &levelName, Vector2 playerPosition,
                 const std::vector<LevelRecord> &records);

@@ -51,18 +51,18 @@ struct StopCase {
 TEST(LevelFile, StopsReadingWhereTheFormatEnds) {
   const StopCase cases[] = {
       {"only a name, a player and End", "L Player 1 2 End", ""},
-      {"unknown keyword keeps the records before it", "L P 1 2 Enemy 1 1 Goblin 5 5 Civilian 3 3 End",
+      {"unknown keyword keeps the records before it", "L Player 1 2 Enemy 1 1 Goblin 5 5 Civilian 3 3 End",
        "Enemy"},
-      {"keywords are case-sensitive", "L P 1 2 Enemy 1 1 enemy 5 5 End", "Enemy"},
-      {"a number where a keyword belongs", "L P 1 2 Enemy 1 1 42 Civilian 3 3", "Enemy"},
-      {"an unreadable number drops its record", "L P 1 2 Enemy 1 1 Civilian 3 x Boss 4 4", "Enemy"},
-      {"a platform without its texture name", "L P 1 2 Enemy 1 1 Platform 1 2 3 4", "Enemy"},
-      {"a platform with a bad size", "L P 1 2 Platform 1 2 big 4 T Enemy 1 1", ""},
-      {"no End ends at the end of the file", "L P 1 2 Enemy 1 1 HealthPack 2 2", "Enemy HealthPack"},
-      {"no End with trailing whitespace", "L P 1 2 Enemy 1 1\n\n  \t", "Enemy"},
-      {"tokens after End are ignored", "L P 1 2 Boss 1 1 End Enemy 5 5 Civilian 1 1", "Boss"},
-      {"an overflowing number is unreadable", "L P 1 2 Boss 1 1 Enemy 1e39 0 End", "Boss"},
-      {"inf and nan are unreadable", "L P 1 2 Boss 1 1 Enemy inf 0 Civilian nan 0 End", "Boss"},
+      {"keywords are case-sensitive", "L Player 1 2 Enemy 1 1 enemy 5 5 End", "Enemy"},
+      {"a number where a keyword belongs", "L Player 1 2 Enemy 1 1 42 Civilian 3 3", "Enemy"},
+      {"an unreadable number drops its record", "L Player 1 2 Enemy 1 1 Civilian 3 x Boss 4 4", "Enemy"},
+      {"a platform without its texture name", "L Player 1 2 Enemy 1 1 Platform 1 2 3 4", "Enemy"},
+      {"a platform with a bad size", "L Player 1 2 Platform 1 2 big 4 T Enemy 1 1", ""},
+      {"no End ends at the end of the file", "L Player 1 2 Enemy 1 1 HealthPack 2 2", "Enemy HealthPack"},
+      {"no End with trailing whitespace", "L Player 1 2 Enemy 1 1\n\n  \t", "Enemy"},
+      {"tokens after End are ignored", "L Player 1 2 Boss 1 1 End Enemy 5 5 Civilian 1 1", "Boss"},
+      {"an overflowing number is unreadable", "L Player 1 2 Boss 1 1 Enemy 1e39 0 End", "Boss"},
+      {"inf and nan are unreadable", "L Player 1 2 Boss 1 1 Enemy inf 0 Civilian nan 0 End", "Boss"},
   };
   for (const StopCase &c : cases) {
     EXPECT_EQ(keywords(read(c.text)), c.records) << c.what;
@@ -89,6 +89,11 @@ TEST(LevelFile, ReportsTheLineColumnTokenAndReasonOfAnEarlyStop) {
       {"L\nPlayer 1 2\nPlatform 1 2 3 4", true, 3, 1, "Platform",
        "a record cut short by the end of the file"},
       {"L\r\nPlayer one 2\r\nEnd", true, 2, 8, "one", "not a number"},
+      // A number is the whole token: never its first digits.
+      {"L\nPlayer 1 2\nPlatform 400 200 300 0x28 Platform\nEnd", true, 3, 22, "0x28", "not a number"},
+      {"L\nPlayer 1 2\nCivilian 3 0x10\nEnd", true, 3, 12, "0x10", "not a number"},
+      {"L\nPlayer 1 2\nBoss 4.5.6 1\nEnd", true, 3, 6, "4.5.6", "not a number"},
+      {"L\nPlayer 47o 2\nEnd", true, 2, 8, "47o", "not a number"},
   };
   for (const ReportCase &c : cases) {
     SCOPED_TRACE(c.text);
@@ -99,6 +104,15 @@ TEST(LevelFile, ReportsTheLineColumnTokenAndReasonOfAnEarlyStop) {
     EXPECT_EQ(report.token, c.token);
     EXPECT_EQ(report.reason, c.reason);
   }
+}
+
+// Notes after End are the file's: kept as they stand for the writer's
+// caller to put back; nothing is kept when reading stopped before End.
+TEST(LevelFile, TheTextAfterEndIsKeptAsItStands) {
+  EXPECT_EQ(read("L Player 1 2 End").afterEnd, "");
+  EXPECT_EQ(read("L Player 1 2 End\n").afterEnd, "\n");
+  EXPECT_EQ(read("L Player 1 2 Boss 3 4 End\n\n# notes: Boss 5 6\r\n").afterEnd, "\n\n# notes: Boss 5 6\r\n");
+  EXPECT_EQ(read("L Player 1 2 Bosss 3 4 End notes").afterEnd, "");
 }
 
 TEST(LevelFile, RecordsSplitAcrossLinesOrJoinedReadTheSame) {
@@ -113,11 +127,26 @@ TEST(LevelFile, RecordsSplitAcrossLinesOrJoinedReadTheSame) {
   }
 }
 
-TEST(LevelFile, ThePlayerKeywordIsNotChecked) {
-  const LevelData level = read("L Anything 7 8 Civilian 1 1");
-  EXPECT_FLOAT_EQ(level.playerStart.x, 7.0f);
-  EXPECT_FLOAT_EQ(level.playerStart.y, 8.0f);
-  EXPECT_EQ(keywords(level), "Civilian");
+// Another record in the player's place would be taken for the start and
+// lost on saving: reading stops there, with nothing read.
+TEST(LevelFile, TheFirstRecordMustBeThePlayersStart) {
+  const ReportCase cases[] = {
+      {"L\nBoss 5000 450\nEnd", true, 2, 1, "Boss", "not the player's start, \"Player\""},
+      {"L\nPlyer 1 2\nCivilian 1 1", true, 2, 1, "Plyer", "not the player's start, \"Player\""},
+      {"L player 1 2", true, 1, 3, "player", "not the player's start, \"Player\""},
+      {"L End", true, 1, 3, "End", "not the player's start, \"Player\""},
+  };
+  for (const ReportCase &c : cases) {
+    SCOPED_TRACE(c.text);
+    const LevelData level = read(c.text);
+    EXPECT_TRUE(level.records.empty());
+    EXPECT_EQ(level.playerStart.x, 0.0f);
+    EXPECT_EQ(level.report.stoppedEarly, c.stoppedEarly);
+    EXPECT_EQ(level.report.line, c.line);
+    EXPECT_EQ(level.report.column, c.column);
+    EXPECT_EQ(level.report.token, c.token);
+    EXPECT_EQ(level.report.reason, c.reason);
+  }
 }
 
 TEST(LevelFile, NothingReadableGivesAnEmptyLevelAtTheOrigin) {
@@ -148,7 +177,9 @@ TEST(LevelFile, FileNamesFollowTheLevelNumber) {
   EXPECT_EQ(levelFileName(12), "levels/Level12.txt");
 }
 
-TEST(LevelFile, WritesTheExactLayoutWithSixSignificantDigits) {
+// Six significant digits where they are exact, as the levels have always
+// been written; as many as it takes where they are not, so nothing moves.
+TEST(LevelFile, WritesTheExactLayoutWithNumbersThatReadBackExactly) {
   std::vector<std::unique_ptr<Platform>> platforms;
   platforms.push_back(std::make_unique<Platform>(Vector2(400.0f, 560.5f), Vector2(300.0f, 0.5f), "Platform"));
   platforms.push_back(
@@ -160,13 +191,13 @@ TEST(LevelFile, WritesTheExactLayoutWithSixSignificantDigits) {
   EXPECT_EQ(out.str(), "Level1\n"
                        "Player 50 500\n"
                        "Platform 400 560.5 300 0.5 Platform\n"
-                       "Platform 1.23457e+06 -1.2345e-05 1 2 Stone\n"
-                       "HealthPack 500 3.14159\n"
+                       "Platform 1234567 -1.2345e-05 1 2 Stone\n"
+                       "HealthPack 500 3.1415927\n"
                        "End");
 }
 
 // Characters need the engine's colour database for their shirts.
-TEST(LevelFile, WriteThenReadGivesTheSameObjectsInOrderRoundedToSixDigits) {
+TEST(LevelFile, WriteThenReadGivesTheSameObjectsInOrderExactly) {
   velquor_test::HeadlessEngine engine;
   std::vector<std::unique_ptr<Platform>> platforms;
   platforms.push_back(
@@ -187,7 +218,7 @@ TEST(LevelFile, WriteThenReadGivesTheSameObjectsInOrderRoundedToSixDigits) {
   EXPECT_EQ(level.name, "Castle");
   EXPECT_FLOAT_EQ(level.playerStart.x, 50.0f);
   ASSERT_EQ(keywords(level), "Platform Platform Enemy Civilian Boss HealthPack");
-  EXPECT_FLOAT_EQ(level.records[0].position.x, 0.333333f);
+  EXPECT_EQ(level.records[0].position.x, 1.0f / 3.0f);
   EXPECT_FLOAT_EQ(level.records[0].size.x, 300.25f);
   EXPECT_EQ(level.records[0].texture, "Ground");
   EXPECT_EQ(level.records[1].texture, "Platform");
@@ -195,7 +226,7 @@ TEST(LevelFile, WriteThenReadGivesTheSameObjectsInOrderRoundedToSixDigits) {
   EXPECT_FLOAT_EQ(level.records[2].position.x, characters[0]->body->position.x);
   EXPECT_FLOAT_EQ(level.records[2].position.y, characters[0]->body->position.y);
   EXPECT_FLOAT_EQ(level.records[4].position.x, characters[2]->body->position.x);
-  EXPECT_FLOAT_EQ(level.records[5].position.y, 123457.0f);
+  EXPECT_EQ(level.records[5].position.y, 123456.789f);
 }
 
 } // namespace
