@@ -104,14 +104,29 @@ std::string formatFinding(const std::string &file, const LevelFinding &finding) 
   return out + ": " + finding.text;
 }
 
-int checkLevelFile(const std::string &file, std::ostream &out) {
+int checkLevelFile(const std::string &file, std::ostream &out, std::ostream &err) {
   const LevelData level = readLevelFile(file);
+  const std::string shown = Zeni::quoted(file);
+  // Nothing there, or nothing a level could be read from (a folder, a FIFO,
+  // a device): no check was made.
+  if (level.report.missing || !level.report.refused.empty()) {
+    err << shown << ": "
+        << (level.report.missing ? std::string("no such file") : "cannot be read: " + level.report.refused)
+        << '\n';
+    return 2;
+  }
   const Zeni::Textures &textures = Zeni::get_Textures();
   const std::vector<LevelFinding> findings =
       checkLevel(level, [&textures](const std::string &name) { return textures.contains(name); });
-  const std::string shown = Zeni::quoted(file);
   for (const LevelFinding &finding : findings) out << formatFinding(shown, finding) << '\n';
   if (findings.empty()) out << shown << ": the level is sound\n";
+  // A report that did not reach its reader (a full disk, a closed pipe) is
+  // no answer.
+  out.flush();
+  if (!out) {
+    err << "Cannot write the report on " << shown << '\n';
+    return 2;
+  }
   return findings.empty() ? 0 : 1;
 }
 
@@ -123,7 +138,7 @@ int runLevelCheck(const std::string &file, const std::vector<std::string> &argum
     if (Zeni::data_source() == Zeni::Data_Source::Not_Found)
       throw Zeni::Error(Zeni::data_not_found_message());
     Zeni::Engine engine(options);
-    return checkLevelFile(file, std::cout);
+    return checkLevelFile(file, std::cout, std::cerr);
   } catch (const std::exception &e) {
     std::cerr << e.what() << '\n';
     return 2;

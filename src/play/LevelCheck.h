@@ -33,11 +33,13 @@ std::string formatFinding(const std::string &file, const LevelFinding &finding);
 
 // Reads and checks the file with the running engine's textures, writes one
 // line per finding (or that the level is sound) to out; 0 when sound, 1 when
-// anything was found.
-int checkLevelFile(const std::string &file, std::ostream &out);
+// anything was found, 2 (and why on err) when nothing could be checked (no
+// file, or a folder, FIFO or device in its place) or the report could not
+// be written.
+int checkLevelFile(const std::string &file, std::ostream &out, std::ostream &err);
 
 // "velquor --check-level FILE [options]": starts the engine without a window
 // or sound (the other options, --data among them, as for a game) and checks
 // the file; 0 when sound, 1 when anything was found, 2 when the check could
-// not run (a bad option, no data).
+// not run (a bad option, no data, no level file) or not report.
 int runLevelCheck(const std::string &file, const std::vector<std::string> &options);

@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,7 +47,6 @@ TEST(LevelCheck, ReportsEachFaultWithItsLineAndColumn) {
        "\"bad.txt\": no Boss: the level is won the moment it starts\n"},
       {"a player start outside the walls", "L\nPlayer 50 50000\nBoss 900 400\nEnd",
        "\"bad.txt\":2:1: the player's start (50, 50000) is outside the walls\n"},
-      {"no file", nullptr, "\"bad.txt\": no such file\n"},
   };
   for (const BadLevel &c : cases) {
     SCOPED_TRACE(c.what);
@@ -51,6 +56,45 @@ TEST(LevelCheck, ReportsEachFaultWithItsLineAndColumn) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.output, c.report);
   }
+}
+
+// Nothing to check is not a level with faults: exit 2, and why.
+TEST(LevelCheck, WhatCannotBeCheckedExitsTwo) {
+  struct Case {
+    const char *what;
+    void (*make)();
+    const char *output;
+  };
+  const Case cases[] = {
+      {"no file", [] {}, "\"bad.txt\": no such file\n"},
+      {"a folder", [] { std::filesystem::create_directory("bad.txt"); },
+       "\"bad.txt\": cannot be read: a folder, not a file\n"},
+      {"a FIFO", [] { mkfifo("bad.txt", 0644); },
+       "\"bad.txt\": cannot be read: a FIFO, not a regular file\n"},
+      {"a device", [] { std::filesystem::create_symlink("/dev/null", "bad.txt"); },
+       "\"bad.txt\": cannot be read: a device, not a regular file\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    velquor_test::TempWorkDir dir;
+    c.make();
+    const harness::GameRun run = checkWithTheGame("bad.txt");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.output, c.output);
+  }
+}
+
+// A report that never reached its reader is no answer, sound level or not.
+TEST(LevelCheck, AReportThatCannotBeWrittenIsAFailure) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+  velquor_test::TempWorkDir dir;
+  dir.copyLevel("Level1.txt");
+  const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") +
+                              VELQUOR_GAME_BINARY + " --check-level levels/Level1.txt > /dev/full 2> err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(dir.readFile("err.txt"), "Cannot write the report on \"levels/Level1.txt\"\n");
 }
 
 TEST(LevelCheck, TheShippedLevelsAreSound) {

@@ -13,13 +13,14 @@ namespace velquor_test {
 EditorDriver::EditorDriver(const std::string &level1) : EditorDriver(std::vector<std::string>{level1}) {}
 
 EditorDriver::EditorDriver(std::vector<std::string> levels)
-    : EditorDriver(EditorSetup{std::move(levels), true, headlessOptions()}) {}
+    : EditorDriver(EditorSetup{std::move(levels), {}, true, headlessOptions()}) {}
 
 EditorDriver::EditorDriver(EditorSetup setup)
     : hx(setup.options, true, [&setup](TempWorkDir &dir) {
         for (std::size_t i = 0; i < setup.levels.size(); ++i)
           if (!setup.levels[i].empty())
             dir.writeFile("levels/Level" + std::to_string(i + 1) + ".txt", setup.levels[i]);
+        for (const auto &[path, text] : setup.files) dir.writeFile(path, text);
       }) {
   if (setup.titleBelow) hx.push(std::make_shared<Zeni::Gamestate_Base>());
   auto state = std::make_shared<LevelEditor>(1);

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velquor_test {
@@ -20,6 +21,8 @@ struct EditorSetup {
   // levels[i] is written to levels/Level<i+1>.txt; an empty text writes no
   // file.
   std::vector<std::string> levels;
+  // Other files written beside them first: (relative path, text).
+  std::vector<std::pair<std::string, std::string>> files;
   // False: the editor is alone on the stack, so leaving it empties the stack.
   bool titleBelow = true;
   Zeni::Options options = headlessOptions();
