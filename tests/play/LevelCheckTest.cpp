@@ -5,12 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -89,12 +87,13 @@ TEST(LevelCheck, AReportThatCannotBeWrittenIsAFailure) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
   velquor_test::TempWorkDir dir;
   dir.copyLevel("Level1.txt");
-  const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") +
-                              VELQUOR_GAME_BINARY + " --check-level levels/Level1.txt > /dev/full 2> err.txt";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_EQ(dir.readFile("err.txt"), "Cannot write the report on \"levels/Level1.txt\"\n");
+  harness::GameCommand command;
+  command.arguments = "--check-level levels/Level1.txt";
+  command.redirect = "> /dev/full";
+  command.errorsApart = true;
+  const harness::GameRun run = harness::runGame(command);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.errors, "Cannot write the report on \"levels/Level1.txt\"\n");
 }
 
 TEST(LevelCheck, TheShippedLevelsAreSound) {
