@@ -42,28 +42,6 @@ float EditorNotices::render(std::uint64_t nowMs, float top, float windowWidth) c
   return y;
 }
 
-namespace {
-unsigned long editorsLeft = 0;
-// Initialised before, and so destroyed after, every object of dynamic
-// initialisation: an editor that some static holder releases at exit still
-// finds it.
-constinit EditorNotices leavingNotices;
-} // namespace
-
-EditorNotices &EditorNotices::leaving() {
-  return leavingNotices;
-}
-
-unsigned long EditorNotices::timesLeft() {
-  return editorsLeft;
-}
-
-void EditorNotices::noteLeaving(const std::string &text, std::uint64_t nowMs, std::uint64_t durationMs) {
-  ++editorsLeft;
-  leaving().clear();
-  leaving().add(text, nowMs, durationMs);
-}
-
 std::vector<std::string> wrapText(const std::string &text, const std::string &fontName, float width) {
   const Zeni::Font &font = Zeni::get_Fonts()[fontName];
   std::vector<std::string> lines;

@@ -22,12 +22,6 @@ public:
   // coordinates (the 2D view must be the window's); returns the y below them.
   float render(std::uint64_t nowMs, float top, float windowWidth) const;
 
-  // What leaving the editor ended with, for the title menu to show, and how
-  // many times an editor has been left in this run.
-  static EditorNotices &leaving();
-  static unsigned long timesLeft();
-  static void noteLeaving(const std::string &text, std::uint64_t nowMs, std::uint64_t durationMs);
-
 private:
   struct Notice {
     std::string text;

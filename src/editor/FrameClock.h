@@ -1,7 +1,7 @@
 // The editor's frame time: the time between two readings of the engine's
 // millisecond timer, 0 on the first reading and never more than 100 ms, so a
 // long pause (leaving the editor and coming back) counts as one short step.
-// A plain value; the editor keeps one for the whole run.
+// A plain value; the title menu keeps one for every editor of the run.
 #pragma once
 
 #include <cstdint>

@@ -21,8 +21,11 @@ LevelEditor::~LevelEditor() {
   // Nothing may escape a destructor; a save that fails has said so already.
   try {
     saveLevel();
-    EditorNotices::noteLeaving(lastSaveOutcome_, Zeni::get_Timer().get_time_ms(),
-                               lastSaveFailed_ ? EditorNotices::longMs : EditorNotices::shortMs);
+    if (leavingNotices) {
+      leavingNotices->clear();
+      leavingNotices->add(lastSaveOutcome_, Zeni::get_Timer().get_time_ms(),
+                          lastSaveFailed_ ? EditorNotices::longMs : EditorNotices::shortMs);
+    }
   } catch (...) {
   }
   clearLevel();
@@ -53,6 +56,10 @@ void LevelEditor::releaseInput() {
   dragCharacter = nullptr;
 }
 
+void LevelEditor::on_covered() {
+  releaseInput();
+}
+
 void LevelEditor::switchLevel(int number) {
   if (number < firstLevel || number > lastLevel || number == levelNumber_) return;
   saveLevel();
@@ -62,8 +69,6 @@ void LevelEditor::switchLevel(int number) {
 
 void LevelEditor::testPlay() {
   saveLevel();
-  // The play state takes the releases of whatever is held now.
-  releaseInput();
   LevelData level;
   try {
     std::istringstream in(levelText());

@@ -20,6 +20,7 @@
 
 #include "characters/Player.h"
 #include "editor/EditorNotices.h"
+#include "editor/FrameClock.h"
 #include "engine/Coordinate.h"
 #include "engine/Events.h"
 #include "engine/Gamestate.h"
@@ -75,6 +76,13 @@ public:
   // The level differs from what was last saved (or read).
   bool modified = false;
 
+  // The previous logic step's time, one value for every editor of a run: the
+  // title menu lends its own to each editor pushed over it.
+  std::shared_ptr<FrameClock> editorClock = std::make_shared<FrameClock>();
+  // Where leaving tells what its save ended with, for the title menu to show
+  // ("Saved", or why not and where the edits are); none by default.
+  std::shared_ptr<EditorNotices> leavingNotices;
+
   static constexpr int firstLevel = 1;
   static constexpr int lastLevel = 3;
 
@@ -108,6 +116,9 @@ public:
   void on_key(const Zeni::Key_Event &event) override;
   void on_mouse_motion(const Zeni::Mouse_Motion_Event &event) override;
   void on_mouse_button(const Zeni::Mouse_Button_Event &event) override;
+  // The state over the editor (its trial of the level) takes the releases
+  // of what is held now.
+  void on_covered() override;
   std::string trace_label() const override;
 
   // Writes the level to fileName, keeping first, once per session, the
@@ -115,7 +126,8 @@ public:
   // numbered when taken). A save that fails leaves the old file as it was
   // and the edits in a new file of the player's recovery folder. Either way
   // the outcome is shown over the view ("Saved", or why not and where the
-  // edits are) and kept for the title menu. True when the level was saved.
+  // edits are) and, on leaving, told to leavingNotices. True when the level
+  // was saved.
   bool saveLevel();
   // The level's file as the writer makes it from the editor's objects.
   std::string levelText() const;
@@ -171,8 +183,7 @@ private:
 
   // The editor's life (LevelEditor.cpp).
   void notify(const std::string &text, bool failure);
-  // Forgets keys and buttons held and any grab, as when the editor is
-  // covered by another state that takes the releases.
+  // Forgets keys and buttons held and any grab.
   void releaseInput();
 
   // The view (LevelEditorView.cpp).

@@ -2,17 +2,8 @@
 // scrolling on the logic step.
 #include "editor/LevelEditor.h"
 
-#include "editor/FrameClock.h"
 #include "engine/Timer.h"
 #include "engine/Video.h"
-
-namespace {
-
-// One previous timer reading for every editor of the run, so reopening the
-// editor after a while counts as one short step.
-FrameClock editorClock;
-
-} // namespace
 
 Vector2 LevelEditor::pointerToWorld(int x, int y) const {
   const Zeni::Point2i window = Zeni::get_Video().get_render_target_size();
@@ -35,7 +26,7 @@ void LevelEditor::zoomView(int amount) {
 void LevelEditor::perform_logic() {
   // Whole milliseconds gather towards the step, so "more than 10 ms" is
   // decided exactly: two 5 ms frames are not more, whatever floats would say.
-  scrollMs_ += editorClock.tickMs(Zeni::get_Timer().get_time_ms());
+  scrollMs_ += editorClock->tickMs(Zeni::get_Timer().get_time_ms());
   scrollTime = static_cast<float>(scrollMs_) / 1000.0f;
   if (scrollMs_ > 10) {
     scrollMs_ = 0;

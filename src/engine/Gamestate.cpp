@@ -77,6 +77,9 @@ void Gamestate_Base::on_video_resize(int, int) {}
 void Gamestate_Base::on_video_expose() {}
 void Gamestate_Base::on_user_event(int) {}
 
+void Gamestate_Base::on_covered() {}
+void Gamestate_Base::on_uncovered() {}
+
 const Gamepad_Keys *Gamestate_Base::gamepad_keys() const {
   return nullptr;
 }
@@ -93,6 +96,10 @@ void Game::push_state(Gamestate state) {
   if (!state) throw Error("Zeni Gamestate: cannot push a null state");
   if (trace_out) *trace_out << "push " << state->trace_label() << '\n' << std::flush;
   stack_.push_back(std::move(state));
+  if (stack_.size() > 1) {
+    const Gamestate covered = stack_[stack_.size() - 2]; // alive through its handler
+    covered->on_covered();
+  }
 }
 
 Gamestate Game::pop_state() {
@@ -100,6 +107,10 @@ Gamestate Game::pop_state() {
   Gamestate top = std::move(stack_.back());
   stack_.pop_back();
   if (trace_out) *trace_out << "pop " << top->trace_label() << '\n' << std::flush;
+  if (!stack_.empty()) {
+    const Gamestate uncovered = stack_.back(); // alive through its handler
+    uncovered->on_uncovered();
+  }
   return top;
 }
 

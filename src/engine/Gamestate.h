@@ -63,6 +63,15 @@ public:
   virtual void on_video_expose();
   virtual void on_user_event(int code);
 
+  // Told by the state stack, not part of event dispatch: on_covered() when
+  // another state is pushed over this one, on_uncovered() when the state over
+  // it is popped and this one is on top again. Each runs once the stack has
+  // changed (top_state() is the new top) and does nothing by default. A state
+  // lets go of held keys and buttons here: their releases go to the state on
+  // top. Neither may push or pop.
+  virtual void on_covered();
+  virtual void on_uncovered();
+
   // Null (the default): on this state the left stick moves the pointer, the
   // south button clicks and presses Return, Start presses Return and Back is
   // Escape.
@@ -88,13 +97,15 @@ public:
 // Owns the state stack and the argument list.
 class Game {
 public:
+  // Covers the state on top, if any (on_covered).
   void push_state(Gamestate state);
-  // Returns the popped handle; throws Zero_Gamestate on an empty stack.
+  // Returns the popped handle and uncovers the state below, if any
+  // (on_uncovered); throws Zero_Gamestate on an empty stack.
   Gamestate pop_state();
   Gamestate top_state() const; // null when empty
   std::size_t size() const { return stack_.size(); }
   bool empty() const { return stack_.empty(); }
-  // Releases every state, top first, without trace lines.
+  // Releases every state, top first, without trace lines or uncovering.
   void clear();
 
   std::vector<std::string> args;

@@ -1,6 +1,7 @@
 #include "game/TitleState.h"
 
 #include "editor/EditorNotices.h"
+#include "editor/FrameClock.h"
 #include "editor/LevelEditor.h"
 #include "engine/Databases.h"
 #include "engine/Error.h"
@@ -9,6 +10,7 @@
 #include "engine/Translate.h"
 #include "engine/Video.h"
 #include "game/Instructions.h"
+#include "play/PlayClock.h"
 #include "play/PlayState.h"
 
 #include <memory>
@@ -69,8 +71,9 @@ void TitleState::Quit_Button::on_accept() {
   throw Zeni::Quit_Event();
 }
 
-TitleState::TitleState() {
-  editorLeftBefore_ = EditorNotices::timesLeft();
+TitleState::TitleState()
+    : playClock_(std::make_shared<PlayClock>()), editorClock_(std::make_shared<FrameClock>()),
+      editorLeft_(std::make_shared<EditorNotices>()) {
   Zeni::Sound &sound = Zeni::get_Sound();
   sound.set_BGM_looping(true);
   sound.set_BGM("sounds/BackgroundMusic.ogg");
@@ -97,8 +100,17 @@ void TitleState::render() {
   editorButton.render();
   quitButton.render();
   focus.render();
-  if (EditorNotices::timesLeft() > editorLeftBefore_)
-    EditorNotices::leaving().render(Zeni::get_Timer().get_time_ms(), 10.0f, 800.0f);
+  editorLeft_->render(Zeni::get_Timer().get_time_ms(), 10.0f, 800.0f);
+}
+
+void TitleState::on_covered() {
+  // The menu stays for the whole run: what must last as long is kept here.
+  Zeni::Gamestate_Base *cover = Zeni::get_Game().top_state().get();
+  if (auto *play = dynamic_cast<PlayState *>(cover)) play->playClock = playClock_;
+  if (auto *editor = dynamic_cast<LevelEditor *>(cover)) {
+    editor->editorClock = editorClock_;
+    editor->leavingNotices = editorLeft_;
+  }
 }
 
 void TitleState::on_key(const Zeni::Key_Event &event) {

@@ -9,6 +9,11 @@
 #include "engine/Sound.h"
 #include "engine/Widget.h"
 
+class EditorNotices;
+class FrameClock;
+struct PlayClock;
+
+#include <memory>
 #include <string>
 
 class TitleState : public Zeni::Gamestate_Base {
@@ -64,6 +69,10 @@ public:
   const Zeni::Gamepad_Keys *gamepad_keys() const override;
   Zeni::Input_Scope input_scope() const override { return Zeni::Input_Scope::Menu; }
   std::string trace_label() const override { return "TitleState"; }
+  // Lends what is kept for the whole run to the play state or editor pushed
+  // over the menu: their frame clocks, and where an editor tells how leaving
+  // it went.
+  void on_covered() override;
 
   // Constructed in this order, destroyed in the reverse.
   Play_Button playButton;
@@ -74,8 +83,8 @@ public:
   Zeni::Widget_Focus focus;
 
 private:
-  // How many times an editor had been left when this menu was made: only
-  // what a later leaving ended with ("Saved", or where the edits went) is
-  // shown here.
-  unsigned long editorLeftBefore_ = 0;
+  std::shared_ptr<PlayClock> playClock_;
+  std::shared_ptr<FrameClock> editorClock_;
+  // What the last editor left ended with ("Saved", or where the edits went).
+  std::shared_ptr<EditorNotices> editorLeft_;
 };

@@ -27,8 +27,6 @@
 #include <cmath>
 #include <cstring>
 
-std::optional<std::uint64_t> PlayState::previousFrameTime;
-
 namespace {
 
 using Zeni::Point2f;
@@ -77,7 +75,6 @@ PlayState::PlayState(int levelNumber_, int score_)
 
 PlayState::PlayState(int levelNumber_, int score_, const LevelData &level, Mode mode_)
     : levelNumber(levelNumber_), score(score_), mode(mode_) {
-  if (mode == Mode::TestPlay) clockBefore_ = previousFrameTime;
   levelName = level.name;
   player = std::make_unique<Player>(sanePosition(level.playerStart));
   for (LevelRecord record : level.records) {
@@ -142,7 +139,6 @@ PlayState::~PlayState() {
   idleSounds.clear();
   player.reset();
   backdrop.reset();
-  if (mode == Mode::TestPlay) previousFrameTime = clockBefore_;
 }
 
 std::string PlayState::trace_label() const {
@@ -205,6 +201,7 @@ const Zeni::Gamepad_Keys *PlayState::gamepad_keys() const {
 
 void PlayState::perform_logic() {
   const std::uint64_t now = Zeni::get_Timer().get_time_ms();
+  std::optional<std::uint64_t> &previousFrameTime = playClock->previousFrameTime;
   if (!previousFrameTime) previousFrameTime = now;
   // A clock that starts again (a new engine in the same run) gives no time.
   const std::uint64_t elapsedMs = now >= *previousFrameTime ? now - *previousFrameTime : 0;
@@ -636,7 +633,9 @@ void PlayState::victory() {
   if (mode == Mode::TestPlay) return;
   levelNumber += 1;
   if (levelNumber <= lastLevel) {
-    Zeni::get_Game().push_state(std::make_shared<PlayState>(levelNumber, score));
+    auto next = std::make_shared<PlayState>(levelNumber, score);
+    next->playClock = playClock;
+    Zeni::get_Game().push_state(next);
     Zeni::get_Game().push_state(std::make_shared<GameOver>("LevelComplete"));
   } else {
     Zeni::get_Game().push_state(std::make_shared<GameOver>("YouWin"));

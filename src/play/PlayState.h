@@ -14,6 +14,7 @@
 #include "engine/Sound.h"
 #include "engine/Vertex_Buffer.h"
 #include "play/FormatTime.h"
+#include "play/PlayClock.h"
 #include "world/Effect.h"
 #include "world/HealthPack.h"
 #include "world/Platform.h"
@@ -41,9 +42,8 @@ public:
   static constexpr float largestFrameTime = 0.1f;
   static constexpr int lastLevel = 3;
 
-  // The timer reading (ms) of the last logic step of any play state in this
-  // run; empty until the first one.
-  static std::optional<std::uint64_t> previousFrameTime;
+  // The previous frame time, shared by the play states of a run.
+  std::shared_ptr<PlayClock> playClock = std::make_shared<PlayClock>();
 
   int levelNumber;
   float elapsedTime = 0.0f;
@@ -160,7 +160,4 @@ private:
   void releaseHost(Player &character);
   void defeat();
   void victory();
-
-  // TestPlay: the run's frame clock before this state, given back after it.
-  std::optional<std::uint64_t> clockBefore_;
 };

@@ -206,7 +206,6 @@ TEST(EditorTestPlay, F9SavesAndPlaysTheLevelAboveTheEditorWhichComesBackAsItWas)
     s.key(Zeni::Key::Right, true);
     s.hx.step();
     const Vector2 upperLeft = s->viewUpperLeft, lowerRight = s->viewLowerRight;
-    const std::optional<std::uint64_t> clock = PlayState::previousFrameTime;
 
     s.hx.send(Zeni::Event::key_down(Zeni::Key::F9));
     s.hx.step();
@@ -231,7 +230,6 @@ TEST(EditorTestPlay, F9SavesAndPlaysTheLevelAboveTheEditorWhichComesBackAsItWas)
     EXPECT_EQ(s->viewUpperLeft.y, upperLeft.y);
     EXPECT_EQ(s->viewLowerRight.x, lowerRight.x);
     EXPECT_EQ(s->viewLowerRight.y, lowerRight.y);
-    EXPECT_EQ(PlayState::previousFrameTime, clock);
   }
 }
 

@@ -92,6 +92,46 @@ TEST(GameStackTest, ClearReleasesTopFirstWithoutTraceLines) {
   EXPECT_TRUE(game.empty());
 }
 
+namespace {
+
+// Records when the stack covers and uncovers it, with the top at that moment.
+class Watcher : public Zeni::Gamestate_Base {
+public:
+  Watcher(Zeni::Game &game, std::vector<std::string> &log, std::string name)
+      : game_(game), log_(log), name_(std::move(name)) {}
+  void on_covered() override { log_.push_back(name_ + " covered by " + game_.top_state()->trace_label()); }
+  void on_uncovered() override {
+    log_.push_back(name_ + " uncovered, top " + game_.top_state()->trace_label());
+  }
+  std::string trace_label() const override { return name_; }
+
+private:
+  Zeni::Game &game_;
+  std::vector<std::string> &log_;
+  std::string name_;
+};
+
+} // namespace
+
+TEST(GameStackTest, APushCoversTheStateBelowAndAPopUncoversIt) {
+  std::vector<std::string> log;
+  Zeni::Game game;
+  const auto push = [&](const char *name) { game.push_state(std::make_shared<Watcher>(game, log, name)); };
+  push("A"); // nothing below
+  push("B");
+  push("C");
+  game.pop_state();
+  game.pop_state();
+  game.pop_state(); // nothing left to uncover
+  EXPECT_EQ(log, (std::vector<std::string>{"A covered by B", "B covered by C", "B uncovered, top B",
+                                           "A uncovered, top A"}));
+  log.clear();
+  push("A");
+  push("B");
+  game.clear(); // the end of the run uncovers nothing
+  EXPECT_EQ(log, std::vector<std::string>{"A covered by B"});
+}
+
 TEST(GamestateBaseTest, EscapePressPopsTheTopStateButReleaseDoesNot) {
   std::vector<std::string> log;
   auto engine = makeEngine();

@@ -208,19 +208,19 @@ TEST_F(PlayStateTest, TheFrameTimeIsCutToATenthOfASecond) {
   auto ps = start(quietLevel);
   engine->step(10); // the virtual clock at 160 ms
   ps->elapsedTime = 0.0f;
-  PlayState::previousFrameTime.reset();
+  ps->playClock->previousFrameTime.reset();
   ps->perform_logic(); // the first logic step of the run measures nothing
   EXPECT_FLOAT_EQ(ps->elapsedTime, 0.0f);
   const std::uint64_t now = Zeni::get_Timer().get_time_ms();
-  EXPECT_EQ(PlayState::previousFrameTime, now);
+  EXPECT_EQ(ps->playClock->previousFrameTime, now);
 
-  PlayState::previousFrameTime = now - 40;
+  ps->playClock->previousFrameTime = now - 40;
   ps->perform_logic();
   EXPECT_NEAR(ps->elapsedTime, 0.04f, 1e-6f);
-  PlayState::previousFrameTime = now - 160; // a long picture between levels
+  ps->playClock->previousFrameTime = now - 160; // a long picture between levels
   ps->perform_logic();
   EXPECT_NEAR(ps->elapsedTime, 0.14f, 1e-6f);
-  EXPECT_EQ(PlayState::previousFrameTime, now);
+  EXPECT_EQ(ps->playClock->previousFrameTime, now);
 }
 
 TEST_F(PlayStateTest, KeysSetTheirFlagOnPressAndClearItOnRelease) {
@@ -277,9 +277,9 @@ TEST_F(PlayStateTest, PausedFramesKeepTheFrameTimeCurrentSoResumingCountsNoPause
   const std::uint64_t now = Zeni::get_Timer().get_time_ms();
   ps->paused = true;
   ps->elapsedTime = 0.0f;
-  PlayState::previousFrameTime = now - 5000; // a long pause
+  ps->playClock->previousFrameTime = now - 5000; // a long pause
   ps->perform_logic();
-  EXPECT_EQ(PlayState::previousFrameTime, now);
+  EXPECT_EQ(ps->playClock->previousFrameTime, now);
   EXPECT_FLOAT_EQ(ps->elapsedTime, 0.0f);
   ps->paused = false;
   ps->perform_logic(); // no time has passed since the paused frame

@@ -134,6 +134,8 @@ void saveWhileWritesFail(const FailingSave &c) {
                     [](TempWorkDir &dir) { dir.writeFile("levels/Level1.txt", oldLevel); });
   hx.push(std::make_shared<Zeni::Gamestate_Base>());
   auto editor = std::make_shared<LevelEditor>(1);
+  const auto leaving = std::make_shared<EditorNotices>(); // as the title menu lends it
+  editor->leavingNotices = leaving;
   hx.push(editor);
   for (int i = 0; i < 300; ++i) {
     LevelEditor::Edit add;
@@ -182,9 +184,9 @@ void saveWhileWritesFail(const FailingSave &c) {
   hx.send(Zeni::Event::key_down(Zeni::Key::Escape));
   hx.step();
   check("leaving the editor");
-  // The title menu says it too.
-  const std::vector<std::string> leaving = EditorNotices::leaving().shown(Zeni::get_Timer().get_time_ms());
-  if (leaving.size() != 1 || !contains(leaving[0], c.reason)) failWith("the menu is not told");
+  // The title menu is told too.
+  const std::vector<std::string> told = leaving->shown(Zeni::get_Timer().get_time_ms());
+  if (told.size() != 1 || !contains(told[0], c.reason)) failWith("the menu is not told");
   if (c.needsMount) umount2("levels", MNT_DETACH);
 }
 
