@@ -53,7 +53,7 @@ void frames(benchmark::State &state, bool headless) {
     SDL_Window *window = Zeni::Testing::window();
     if (SDL_GetRendererInfo(renderer, &info) == 0)
       state.SetLabel(headless ? "headless"
-                              : std::string(info.name) + " renderer on a " +
+                              : Zeni::Testing::presenter_name() + " of a " +
                                     SDL_GetPixelFormatName(SDL_GetWindowPixelFormat(window)) + " window");
     std::srand(1);
     auto play = std::make_shared<PlayState>(1, 0);
@@ -73,7 +73,7 @@ void frames(benchmark::State &state, bool headless) {
       Zeni::Testing::end_frame();
       if (!headless) {
         const auto presentStart = Clock::now();
-        SDL_RenderPresent(renderer);
+        Zeni::Testing::present();
         presenting += std::chrono::duration<double>(Clock::now() - presentStart).count();
       }
       ++frame;

@@ -21,6 +21,7 @@ class Sound_Database;
 class Color_Database;
 class Video_Impl;
 class Devices;
+class Presenter;
 
 struct Context {
   Options options;
@@ -28,8 +29,12 @@ struct Context {
   bool headless = false;
   bool audio_open = false; // false: silent back end
   SDL_Window *window = nullptr;
+  // Every frame is drawn by SDL's software renderer into target, the
+  // picture (ARGB8888, the configured size); in a window the presenter shows
+  // it there.
   SDL_Renderer *renderer = nullptr;
-  SDL_Surface *target = nullptr; // headless off-screen target
+  SDL_Surface *target = nullptr;
+  std::unique_ptr<Presenter> presenter;
 
   // Clock.
   bool virtual_clock = false;

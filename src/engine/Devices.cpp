@@ -5,7 +5,7 @@
 #include "engine/Error.h"
 #include "engine/Gamestate.h"
 #include "engine/Limits.h"
-#include "engine/Texture_Database.h"
+#include "engine/Presenter.h"
 #include "engine/Video.h"
 
 #include <SDL_mixer.h>
@@ -61,7 +61,6 @@ Devices::~Devices() {
     }
   }
   if (!(settings_ == saved_)) save();
-  SDL_ResetHint(SDL_HINT_RENDER_SCALE_QUALITY); // a later engine in this process starts afresh
 }
 
 bool Devices::fullscreen() const {
@@ -119,13 +118,10 @@ void Devices::initial_size(int &width, int &height) const {
 
 void Devices::attach() {
   const int w = ctx_.config.width, h = ctx_.config.height;
-  // The picture keeps its size for the states; SDL scales it to the window
-  // with bars, maps the pointer back, and draws at the display's resolution.
-  SDL_RenderSetLogicalSize(ctx_.renderer, w, h);
-  SDL_RenderSetIntegerScale(ctx_.renderer, settings_.integer_scaling ? SDL_TRUE : SDL_FALSE);
-  // Pictures scaled by a fraction are filtered; whole multiples stay sharp.
-  // Textures made from now on take it (all of them: none exists yet).
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, settings_.integer_scaling ? "nearest" : "linear");
+  // The picture keeps its size for the states; the presenter scales it to
+  // the window with bars (filtered, or by whole multiples only) and maps the
+  // pointer back.
+  if (ctx_.presenter) ctx_.presenter->set_sharp(settings_.integer_scaling);
   SDL_SetWindowMinimumSize(ctx_.window, std::min(w, 320), std::min(h, 240));
   initial_size(windowed_w_, windowed_h_);
   if (!fullscreen()) {
@@ -187,12 +183,8 @@ void Devices::set_fullscreen(bool on) {
 
 void Devices::set_integer_scaling(bool on) {
   settings_.integer_scaling = on;
-  SDL_RenderSetIntegerScale(ctx_.renderer, on ? SDL_TRUE : SDL_FALSE);
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, on ? "nearest" : "linear");
-  if (ctx_.textures)
-    for (const std::string &name : ctx_.textures->names())
-      if (SDL_Texture *texture = ctx_.textures->get(name).texture)
-        SDL_SetTextureScaleMode(texture, on ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  // The next frame is shown the new way; the picture itself is the same.
+  if (ctx_.presenter) ctx_.presenter->set_sharp(on);
   save();
 }
 
@@ -540,8 +532,7 @@ void Devices::frame(const Gamestate_Base *top, std::vector<Event> &out) {
   if (warp_ && ctx_.window) {
     // The system's pointer follows; its own motion event is dropped.
     int wx = 0, wy = 0;
-    SDL_RenderLogicalToWindow(ctx_.renderer, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, &wx,
-                              &wy);
+    if (ctx_.presenter) ctx_.presenter->picture_to_window(x + 0.5, y + 0.5, wx, wy);
     SDL_WarpMouseInWindow(ctx_.window, wx, wy);
     echo_x_ = x;
     echo_y_ = y;

@@ -11,7 +11,7 @@
 #include "engine/Font_Database.h"
 #include "engine/Input.h"
 #include "engine/Paths.h"
-#include "engine/SoftwareGl.h"
+#include "engine/Presenter.h"
 #include "engine/Sound.h"
 #include "engine/Sound_Database.h"
 #include "engine/Texture_Database.h"
@@ -270,13 +270,14 @@ void Engine::Impl::start(const Options &options) {
   ttf = true;
   IMG_Init(IMG_INIT_PNG);
 
+  // A window draws its frames as headless does, into the picture; the
+  // presenter shows it.
   const int w = ctx.config.width, h = ctx.config.height;
-  if (ctx.headless) {
-    ctx.target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!ctx.target) throw Error(std::string("Cannot create the off-screen target: ") + SDL_GetError());
-    ctx.renderer = SDL_CreateSoftwareRenderer(ctx.target);
-    if (!ctx.renderer) throw Error(std::string("Cannot create the software renderer: ") + SDL_GetError());
-  } else {
+  ctx.target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!ctx.target) throw Error(std::string("Cannot create the off-screen target: ") + SDL_GetError());
+  ctx.renderer = SDL_CreateSoftwareRenderer(ctx.target);
+  if (!ctx.renderer) throw Error(std::string("Cannot create the software renderer: ") + SDL_GetError());
+  if (!ctx.headless) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       throw Error(std::string("Cannot open video: ") + SDL_GetError());
     sdl_video = true;
@@ -296,25 +297,10 @@ void Engine::Impl::start(const Options &options) {
     if (!ctx.window) throw Error(std::string("Cannot open the window: ") + SDL_GetError());
     // The dummy driver fakes vsync with a sleep.
     const char *driver = SDL_GetCurrentVideoDriver();
-    vsync = ctx.config.vsync && !(driver && std::string(driver) == "dummy");
-    if (detail::gpu_present())
-      ctx.renderer = SDL_CreateRenderer(ctx.window, -1, vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    if (ctx.renderer && detail::gl_rasterises_in_software(ctx.renderer)) {
-      // OpenGL without a GPU (Xvfb, a virtual machine) draws slower than
-      // SDL's own software renderer, whose vsync is not real either.
-      SDL_DestroyRenderer(ctx.renderer);
-      ctx.renderer = nullptr;
-    }
-    if (!ctx.renderer) {
-      vsync = false;
-      // Straight to the window's own pixels, not through an OpenGL texture.
-      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-      ctx.renderer = SDL_CreateRenderer(ctx.window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!ctx.renderer) throw Error(std::string("Cannot create a renderer: ") + SDL_GetError());
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(ctx.renderer, &info) == 0 && !(info.flags & SDL_RENDERER_PRESENTVSYNC))
-      vsync = false;
+    const bool want_vsync = ctx.config.vsync && !(driver && std::string(driver) == "dummy");
+    ctx.presenter =
+        detail::Presenter::create(ctx.window, ctx.target, detail::next_presenter_kind(), want_vsync);
+    vsync = ctx.presenter->vsync();
 
     // Without an audio device the game runs silent.
     detail::silence_alsa_messages();
@@ -365,6 +351,7 @@ void Engine::Impl::teardown() {
   devices.reset();
   if (sdl_pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   ctx.video.reset();
+  ctx.presenter.reset(); // gives the target its own pixels back
   if (ctx.renderer) SDL_DestroyRenderer(ctx.renderer);
   if (ctx.target) SDL_FreeSurface(ctx.target);
   if (ctx.window) SDL_DestroyWindow(ctx.window);
@@ -422,11 +409,9 @@ void Engine::Impl::translate(const SDL_Event &e, std::vector<Event> &events) {
     long long notches = e.wheel.y; // wide: negating INT_MIN overflows an int
     if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
     const int button = notches > 0 ? 4 : 5;
-    // The wheel's own position: the pointer may have moved earlier in the
-    // same frame.
-    float x = 0.0f, y = 0.0f;
-    SDL_RenderWindowToLogical(ctx.renderer, e.wheel.mouseX, e.wheel.mouseY, &x, &y);
-    const int wx = static_cast<int>(std::floor(x)), wy = static_cast<int>(std::floor(y));
+    // The wheel's own position (mapped to the picture): the pointer may have
+    // moved earlier in the same frame.
+    const int wx = e.wheel.mouseX, wy = e.wheel.mouseY;
     for (long long n = std::min(std::llabs(notches), 20LL); n > 0; --n) {
       events.push_back(Event::mouse_down(button, wx, wy));
       events.push_back(Event::mouse_up(button, wx, wy));
@@ -449,7 +434,11 @@ void Engine::Impl::gather(std::vector<Event> &events) {
   queued.clear();
   if (sdl_video) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) translate(e, events);
+    while (SDL_PollEvent(&e)) {
+      // Pointer positions in the picture's pixels, whatever the window's size.
+      if (ctx.presenter) ctx.presenter->map_event(e);
+      translate(e, events);
+    }
   }
   if (devices) devices->frame(get_Game().top_state().get(), events);
 }
@@ -461,16 +450,17 @@ void Engine::Impl::screenshot(const std::string &path) {
   };
   int w = ctx.config.width, h = ctx.config.height;
   // A window is taken as shown: at its own resolution, bars included.
-  if (ctx.window && SDL_GetRendererOutputSize(ctx.renderer, &w, &h) != 0) throw fail(SDL_GetError());
+  if (ctx.presenter) ctx.presenter->output_size(w, h);
   SDL_Surface *shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!shot) throw fail(SDL_GetError());
-  SDL_FillRect(shot, nullptr, SDL_MapRGBA(shot->format, 0, 0, 0, 255));
-  SDL_RenderSetClipRect(ctx.renderer, nullptr);
-  // The whole output: SDL reads the picture's part of it into its place.
-  const SDL_Rect all{0, 0, w, h};
-  const int read = SDL_RenderReadPixels(ctx.renderer, ctx.window ? &all : nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                        shot->pixels, shot->pitch);
-  SDL_RenderSetClipRect(ctx.renderer, &ctx.video->clip);
+  int read = 0;
+  if (ctx.presenter) {
+    if (!ctx.presenter->compose(shot)) read = -1;
+  } else {
+    SDL_RenderSetClipRect(ctx.renderer, nullptr);
+    read = SDL_RenderReadPixels(ctx.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+    SDL_RenderSetClipRect(ctx.renderer, &ctx.video->clip);
+  }
   // Encoded in memory first, so that every write to the file is checked here.
   std::string png;
   SDL_RWops *out = read == 0 ? string_writer(png) : nullptr;
@@ -573,17 +563,17 @@ bool Engine::step() {
     if (const Gamestate top = game.top_state()) top->perform_logic();
     get_Sound_Source_Pool().update();
     if (const Gamestate top = game.top_state()) {
-      m.ctx.video->begin_frame();
+      detail::begin_frame(m.ctx);
       top->render();
       if (m.devices) m.devices->draw_overlay();
-      m.ctx.video->end_frame();
+      detail::end_frame(m.ctx);
       const auto &shots = m.ctx.options.screenshots;
       for (std::size_t i = 0; i < shots.size(); ++i) {
         if (shots[i].first != m.frame) continue;
         m.screenshot(shots[i].second);
         m.screenshot_written[i] = true;
       }
-      if (m.ctx.window) SDL_RenderPresent(m.ctx.renderer);
+      detail::present_frame(m.ctx);
     }
   } catch (const Quit_Event &) {
     m.finish();

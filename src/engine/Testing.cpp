@@ -2,6 +2,7 @@
 
 #include "engine/Context.h"
 #include "engine/Error.h"
+#include "engine/Presenter.h"
 #include "engine/Texture_Database.h"
 #include "engine/Video_Impl.h"
 
@@ -38,20 +39,32 @@ std::string texture_file(const std::string &name) {
 }
 
 void begin_frame() {
-  video().begin_frame();
+  video();
+  detail::begin_frame(detail::context());
 }
 
 void end_frame() {
-  video().end_frame();
+  video();
+  detail::end_frame(detail::context());
+}
+
+void present() {
+  detail::present_frame(detail::context());
+}
+
+std::string presenter_name() {
+  const detail::Context &ctx = detail::context();
+  return ctx.presenter ? ctx.presenter->name() : "";
+}
+
+void choose_presenter(bool window_pixels, bool texture) {
+  detail::next_presenter_kind() = window_pixels ? detail::Presenter_Kind::Window_Pixels
+                                  : texture     ? detail::Presenter_Kind::Any_Texture
+                                                : detail::Presenter_Kind::Automatic;
 }
 
 std::vector<std::uint32_t> read_frame() {
   detail::Video_Impl &v = video();
-  // A scaled renderer would hand back more pixels than the window has.
-  float sx = 0.0f, sy = 0.0f;
-  SDL_RenderGetScale(v.renderer, &sx, &sy);
-  if (sx != 1.0f || sy != 1.0f)
-    throw Error("Zeni: the window's pixels are read only from an unscaled renderer");
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(v.width) * static_cast<std::size_t>(v.height));
   // The whole window, whatever the clip of the view drawn last; never more
   // than the buffer holds.

@@ -16,8 +16,9 @@
 
 namespace Zeni::Testing {
 
-// The running engine's renderer and window (no window when headless);
-// throw Error when no engine is running.
+// The running engine's renderer (SDL's software renderer drawing the
+// picture, in a window too) and window (none headless); throw Error when no
+// engine is running.
 SDL_Renderer *renderer();
 SDL_Window *window();
 
@@ -31,9 +32,18 @@ std::string texture_file(const std::string &name);
 // drawn to SDL.
 void begin_frame();
 void end_frame();
+// After end_frame(), in a window: shows the frame there, as the main loop.
+void present();
+// How the window shows the picture ("window pixels", "one texture"; "" when
+// headless).
+std::string presenter_name();
+// Engines started from now on show their window's picture in this way
+// whatever the machine: through the window's own pixels, or through a
+// texture of any SDL renderer for the window (false: as the machine allows).
+void choose_presenter(bool window_pixels, bool texture);
 
-// Every pixel of the window, row by row, as SDL holds it after end_frame();
-// throws Error when the renderer is scaled (a window the player resized).
+// Every pixel of the picture, row by row, as the renderer drew it after
+// end_frame(): at the picture's own size, whatever the window's.
 std::vector<std::uint32_t> read_frame();
 
 // What the renderer has sent to SDL so far (calls, triangles, binds, split

@@ -1,0 +1,298 @@
+#include "engine/Presenter.h"
+
+#include "engine/Context.h"
+#include "engine/SoftwareGl.h"
+#include "engine/Video_Impl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Zeni::detail {
+
+namespace {
+
+// 32 bits a pixel, red, green and blue where ARGB8888 has them: the X byte
+// of RGB888 takes the picture's alpha, which is opaque throughout.
+bool same_layout(const SDL_Surface *s) {
+  const SDL_PixelFormat *f = s->format;
+  return f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u &&
+         f->Bmask == 0x000000FFu;
+}
+
+// Through the window's own pixels: SDL's framebuffer for the window (shared
+// memory with X11).
+class Surface_Presenter : public Presenter {
+public:
+  Surface_Presenter(SDL_Window *window, SDL_Surface *target)
+      : Presenter(window, target), own_pixels_(target->pixels) {}
+  ~Surface_Presenter() override {
+    target_->pixels = own_pixels_;
+    if (view_) SDL_FreeSurface(view_);
+    if (scratch_) SDL_FreeSurface(scratch_);
+  }
+
+  const char *name() const override { return "window pixels"; }
+
+  void begin_frame() override {
+    target_->pixels = own_pixels_;
+    direct_ = false;
+    SDL_Surface *shown = SDL_GetWindowSurface(window_);
+    if (shown && same_layout(shown) && shown->w == target_->w && shown->h == target_->h &&
+        shown->pitch == target_->pitch && !SDL_MUSTLOCK(shown)) {
+      target_->pixels = shown->pixels;
+      direct_ = true;
+    }
+  }
+
+  void present() override {
+    if (direct_) {
+      // Drawn in place. A window resized meanwhile has no surface to update:
+      // that frame is simply not shown.
+      target_->pixels = own_pixels_;
+      direct_ = false;
+      SDL_UpdateWindowSurface(window_);
+      return;
+    }
+    SDL_Surface *shown = SDL_GetWindowSurface(window_);
+    if (!shown) return;
+    const Placement place = placement();
+    if (same_layout(shown)) {
+      SDL_Surface *view = view_of(shown);
+      if (!view || !compose_picture(target_, view, place, sharp_)) return;
+    } else {
+      // Another layout: composed in ours, then converted.
+      if (!scratch_ || scratch_->w != shown->w || scratch_->h != shown->h) {
+        if (scratch_) SDL_FreeSurface(scratch_);
+        scratch_ = SDL_CreateRGBSurfaceWithFormat(0, shown->w, shown->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!scratch_) return;
+        SDL_SetSurfaceBlendMode(scratch_, SDL_BLENDMODE_NONE);
+      }
+      if (!compose_picture(target_, scratch_, place, sharp_) ||
+          SDL_BlitSurface(scratch_, nullptr, shown, nullptr))
+        return;
+    }
+    SDL_UpdateWindowSurface(window_);
+  }
+
+  void output_size(int &w, int &h) const override { SDL_GetWindowSizeInPixels(window_, &w, &h); }
+
+private:
+  // An ARGB8888 surface over the window's own pixels.
+  SDL_Surface *view_of(SDL_Surface *shown) {
+    if (view_ && view_pixels_ == shown->pixels && view_->w == shown->w && view_->h == shown->h &&
+        view_->pitch == shown->pitch)
+      return view_;
+    if (view_) SDL_FreeSurface(view_);
+    view_ = SDL_CreateRGBSurfaceWithFormatFrom(shown->pixels, shown->w, shown->h, 32, shown->pitch,
+                                               SDL_PIXELFORMAT_ARGB8888);
+    view_pixels_ = view_ ? shown->pixels : nullptr;
+    return view_;
+  }
+
+  void *own_pixels_;
+  bool direct_ = false;
+  SDL_Surface *view_ = nullptr;
+  void *view_pixels_ = nullptr;
+  SDL_Surface *scratch_ = nullptr; // for a window of another layout
+};
+
+// Through one streaming texture of an SDL renderer for the window, which
+// scales it (on the graphics card) and shows it.
+class Texture_Presenter : public Presenter {
+public:
+  Texture_Presenter(SDL_Window *window, SDL_Surface *target, SDL_Renderer *renderer, SDL_Texture *texture)
+      : Presenter(window, target), renderer_(renderer), texture_(texture) {}
+  ~Texture_Presenter() override {
+    SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+  }
+
+  static std::unique_ptr<Presenter> create(SDL_Window *window, SDL_Surface *target, bool vsync,
+                                           bool accelerated) {
+    Uint32 flags = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (accelerated) flags |= SDL_RENDERER_ACCELERATED;
+    SDL_Renderer *renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!renderer) return nullptr;
+    // OpenGL without a graphics card (Xvfb, a virtual machine) is slower
+    // than the window's own pixels.
+    if (accelerated && gl_rasterises_in_software(renderer)) {
+      SDL_DestroyRenderer(renderer);
+      return nullptr;
+    }
+    SDL_Texture *texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                             target->w, target->h);
+    if (!texture) {
+      SDL_DestroyRenderer(renderer);
+      return nullptr;
+    }
+    return std::make_unique<Texture_Presenter>(window, target, renderer, texture);
+  }
+
+  const char *name() const override { return "one texture"; }
+
+  bool vsync() const override {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  }
+
+  void present() override {
+    SDL_SetTextureScaleMode(texture_, sharp_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_UpdateTexture(texture_, nullptr, target_->pixels, target_->pitch);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const Placement place = placement();
+    const SDL_Rect to{place.x, place.y, place.w, place.h};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &to);
+    SDL_RenderPresent(renderer_);
+  }
+
+  void output_size(int &w, int &h) const override {
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
+  }
+
+private:
+  SDL_Renderer *renderer_;
+  SDL_Texture *texture_;
+};
+
+} // namespace
+
+Placement place_picture(int picture_w, int picture_h, int output_w, int output_h, bool sharp) {
+  Placement p;
+  if (picture_w <= 0 || picture_h <= 0 || output_w <= 0 || output_h <= 0) return p;
+  const double want = static_cast<double>(picture_w) / picture_h;
+  const double real = static_cast<double>(output_w) / output_h;
+  if (sharp) {
+    int scale = want > real ? output_w / picture_w : output_h / picture_h;
+    scale = std::max(scale, 1);
+    p.w = picture_w * scale;
+    p.h = picture_h * scale;
+  } else if (std::abs(want - real) < 0.0001) {
+    p.w = output_w;
+    p.h = output_h;
+  } else if (want > real) {
+    // Wider than the output: bars above and below.
+    p.w = output_w;
+    p.h = static_cast<int>(std::floor(picture_h * (static_cast<double>(output_w) / picture_w)));
+  } else {
+    p.h = output_h;
+    p.w = static_cast<int>(std::floor(picture_w * (static_cast<double>(output_h) / picture_h)));
+  }
+  p.x = (output_w - p.w) / 2;
+  p.y = (output_h - p.h) / 2;
+  return p;
+}
+
+bool compose_picture(SDL_Surface *picture, SDL_Surface *out, const Placement &place, bool sharp) {
+  if (!picture || !out || place.w <= 0 || place.h <= 0) return false;
+  // The bars.
+  const int x0 = std::clamp(place.x, 0, out->w), x1 = std::clamp(place.x + place.w, 0, out->w);
+  const int y0 = std::clamp(place.y, 0, out->h), y1 = std::clamp(place.y + place.h, 0, out->h);
+  const Uint32 black = SDL_MapRGBA(out->format, 0, 0, 0, 255);
+  const SDL_Rect bars[4] = {
+      {0, 0, out->w, y0}, {0, y1, out->w, out->h - y1}, {0, y0, x0, y1 - y0}, {x1, y0, out->w - x1, y1 - y0}};
+  for (const SDL_Rect &bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_FillRect(out, &bar, black);
+  if (place.w == picture->w && place.h == picture->h) {
+    // 1x: rows copied, cut by the output.
+    const int width = x1 - x0;
+    if (width <= 0) return true;
+    for (int y = y0; y < y1; ++y) {
+      const auto *from = static_cast<const Uint8 *>(picture->pixels) +
+                         static_cast<std::ptrdiff_t>(y - place.y) * picture->pitch + (x0 - place.x) * 4;
+      auto *to = static_cast<Uint8 *>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch + x0 * 4;
+      std::memcpy(to, from, static_cast<std::size_t>(width) * 4);
+    }
+    return true;
+  }
+  SDL_Rect to{place.x, place.y, place.w, place.h};
+  if (x0 != place.x || y0 != place.y || x1 != place.x + place.w || y1 != place.y + place.h) return false;
+  return (sharp ? SDL_SoftStretch(picture, nullptr, out, &to)
+                : SDL_SoftStretchLinear(picture, nullptr, out, &to)) == 0;
+}
+
+std::unique_ptr<Presenter> Presenter::create(SDL_Window *window, SDL_Surface *target, Presenter_Kind kind,
+                                             bool vsync) {
+  if (kind == Presenter_Kind::Automatic && gpu_present()) {
+    if (auto presenter = Texture_Presenter::create(window, target, vsync, true)) return presenter;
+  } else if (kind == Presenter_Kind::Any_Texture) {
+    if (auto presenter = Texture_Presenter::create(window, target, vsync, false)) return presenter;
+  }
+  // Straight to the window's own pixels, not through an OpenGL texture of
+  // SDL's: without a graphics card that is slower.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return std::make_unique<Surface_Presenter>(window, target);
+}
+
+Presenter_Kind &next_presenter_kind() {
+  static Presenter_Kind kind = Presenter_Kind::Automatic;
+  return kind;
+}
+
+Placement Presenter::placement() const {
+  int w = 0, h = 0;
+  output_size(w, h);
+  return place_picture(target_->w, target_->h, w, h, sharp_);
+}
+
+void Presenter::density(double &dx, double &dy) const {
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  output_size(ow, oh);
+  dx = ww > 0 && ow > 0 ? static_cast<double>(ow) / ww : 1.0;
+  dy = wh > 0 && oh > 0 ? static_cast<double>(oh) / wh : 1.0;
+}
+
+void Presenter::map_event(SDL_Event &e) const {
+  if (e.type != SDL_MOUSEMOTION && e.type != SDL_MOUSEBUTTONDOWN && e.type != SDL_MOUSEBUTTONUP &&
+      e.type != SDL_MOUSEWHEEL)
+    return;
+  const Placement place = placement();
+  if (place.w <= 0 || place.h <= 0) return;
+  double dx = 1.0, dy = 1.0;
+  density(dx, dy);
+  const double sx = static_cast<double>(place.w) / target_->w, sy = static_cast<double>(place.h) / target_->h;
+  const auto x_of = [&](double wx) { return (wx * dx - place.x) / sx; };
+  const auto y_of = [&](double wy) { return (wy * dy - place.y) / sy; };
+  // As SDL's logical size: positions cut toward zero, a wheel's rounded down.
+  switch (e.type) {
+  case SDL_MOUSEMOTION:
+    e.motion.x = static_cast<Sint32>(x_of(e.motion.x));
+    e.motion.y = static_cast<Sint32>(y_of(e.motion.y));
+    break;
+  case SDL_MOUSEBUTTONDOWN:
+  case SDL_MOUSEBUTTONUP:
+    e.button.x = static_cast<Sint32>(x_of(e.button.x));
+    e.button.y = static_cast<Sint32>(y_of(e.button.y));
+    break;
+  default:
+    e.wheel.mouseX = static_cast<Sint32>(std::floor(x_of(e.wheel.mouseX)));
+    e.wheel.mouseY = static_cast<Sint32>(std::floor(y_of(e.wheel.mouseY)));
+    break;
+  }
+}
+
+void Presenter::picture_to_window(double px, double py, int &wx, int &wy) const {
+  const Placement place = placement();
+  double dx = 1.0, dy = 1.0;
+  density(dx, dy);
+  const double sx = static_cast<double>(place.w) / target_->w, sy = static_cast<double>(place.h) / target_->h;
+  wx = static_cast<int>((place.x + px * sx) / dx);
+  wy = static_cast<int>((place.y + py * sy) / dy);
+}
+
+void begin_frame(Context &ctx) {
+  if (ctx.presenter) ctx.presenter->begin_frame();
+  if (ctx.video) ctx.video->begin_frame();
+}
+
+void end_frame(Context &ctx) {
+  if (ctx.video) ctx.video->end_frame();
+}
+
+void present_frame(Context &ctx) {
+  if (ctx.presenter) ctx.presenter->present();
+}
+
+} // namespace Zeni::detail

@@ -1,0 +1,187 @@
+// A window shows the picture the engine draws headless: at 1x byte for byte
+// in the window's own pixels, scaled as a whole otherwise: by whole
+// multiples when sharp, filtered when smooth, between black bars.
+#include "engine/Databases.h"
+#include "engine/Gamestate.h"
+#include "engine/Testing.h"
+#include "engine/Video.h"
+#include "support/TestEnvironment.h"
+#include "support/WindowedEngine.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Zeni;
+using velquor_test::TempWorkDir;
+using velquor_test::WindowedEngine;
+
+namespace {
+
+constexpr int picture_w = 800, picture_h = 600;
+
+// A busy scene: a picture, turned, tinted and half-transparent sprites, a
+// tiled band, text; and a hard edge from white to black at x = 401.
+class Scene : public Gamestate_Base {
+public:
+  void render() override {
+    Video &video = get_Video();
+    video.render_image("TitleScreen", Point2f(0, 0), Point2f(800, 600), 0.0f, 1.0f, Point2f(0, 0), false,
+                       Color());
+    for (int i = 0; i < 12; ++i)
+      video.render_image("TitleScreen", Point2f(30.0f + i * 55, 40.0f + i * 31),
+                         Point2f(110.0f + i * 55, 100.0f + i * 31), 0.3f * i, 1.0f + 0.1f * i,
+                         Point2f(70.0f + i * 55, 70.0f + i * 31), i % 2 == 1,
+                         Color(0.5f + 0.04f * i, 1.0f, 0.6f, 0.2f));
+    video.render_rectangle(Point2f(0, 420), Point2f(401, 600), Color(1.0f, 1.0f, 1.0f, 1.0f));
+    video.render_rectangle(Point2f(401, 420), Point2f(800, 600), Color(1.0f, 0.0f, 0.0f, 0.0f));
+    get_Fonts()["titleButton"].render_text("Velquor 1x", Point2f(500, 450), Color(1.0f, 1.0f, 0.8f, 0.2f));
+  }
+};
+
+std::vector<std::uint32_t> headlessPicture() {
+  velquor_test::HeadlessEngine hx;
+  hx.push(std::make_shared<Scene>());
+  hx.step();
+  return Testing::read_frame();
+}
+
+// The window's own pixels as shown, red, green and blue.
+std::vector<std::uint32_t> shown(int &w, int &h) {
+  SDL_Surface *s = SDL_GetWindowSurface(Testing::window());
+  std::vector<std::uint32_t> out;
+  if (!s) return out;
+  EXPECT_EQ(s->format->BytesPerPixel, 4);
+  w = s->w;
+  h = s->h;
+  for (int y = 0; y < h; ++y) {
+    const auto *row =
+        reinterpret_cast<const std::uint32_t *>(static_cast<const std::uint8_t *>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < w; ++x) out.push_back(row[x] & 0xFFFFFFu);
+  }
+  return out;
+}
+
+struct Shown {
+  int w = 0, h = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * w + x]; }
+};
+
+Shown showInWindow(int width, int height, bool sharp) {
+  WindowedEngine w([&](TempWorkDir &dir) {
+    if (sharp) dir.writeFile("settings.xml", "<settings><video scaling=\"integer\"/></settings>");
+  });
+  EXPECT_EQ(Testing::presenter_name(), "window pixels");
+  get_Game().push_state(std::make_shared<Scene>());
+  w.resize(width, height);
+  w.step();
+  Shown s;
+  s.pixels = shown(s.w, s.h);
+  return s;
+}
+
+class PresenterTest : public ::testing::Test {
+protected:
+  PresenterTest() { Testing::choose_presenter(true, false); }
+  ~PresenterTest() override { Testing::choose_presenter(false, false); }
+};
+
+} // namespace
+
+TEST_F(PresenterTest, AtOneTimesTheWindowShowsTheHeadlessPictureByteForByte) {
+  const std::vector<std::uint32_t> picture = headlessPicture();
+  ASSERT_EQ(picture.size(), static_cast<std::size_t>(picture_w * picture_h));
+  for (const bool sharp : {false, true}) {
+    SCOPED_TRACE(sharp ? "sharp" : "smooth");
+    const Shown s = showInWindow(picture_w, picture_h, sharp);
+    ASSERT_EQ(s.w, picture_w);
+    ASSERT_EQ(s.h, picture_h);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < picture.size(); ++i)
+      if ((picture[i] & 0xFFFFFFu) != s.pixels[i]) ++differing;
+    EXPECT_EQ(differing, 0u);
+  }
+}
+
+// Sharp: each picture pixel becomes a square of whole multiples, centred
+// between black bars. Smooth: one scale as large as fits, filtered, so a
+// hard edge comes out with shades between its two sides.
+TEST_F(PresenterTest, ScaledTheWholePictureIsMultipliedWhenSharpAndFilteredWhenSmooth) {
+  const std::vector<std::uint32_t> picture = headlessPicture();
+  const auto pic = [&](int x, int y) {
+    return picture[static_cast<std::size_t>(y) * picture_w + x] & 0xFFFFFFu;
+  };
+  {
+    SCOPED_TRACE("sharp, 1700 x 1300: 2x at 50, 50");
+    const Shown s = showInWindow(1700, 1300, true);
+    ASSERT_EQ(s.w, 1700);
+    std::size_t differing = 0;
+    for (int y = 0; y < picture_h; ++y)
+      for (int x = 0; x < picture_w; ++x)
+        for (const int d : {0, 1, 2, 3})
+          if (s.at(50 + 2 * x + d % 2, 50 + 2 * y + d / 2) != pic(x, y)) ++differing;
+    EXPECT_EQ(differing, 0u);
+    for (const auto &[x, y] :
+         {std::pair{0, 0}, std::pair{49, 650}, std::pair{1650, 650}, std::pair{850, 1299}})
+      EXPECT_EQ(s.at(x, y), 0u) << x << ", " << y;
+  }
+  {
+    SCOPED_TRACE("smooth, 1200 x 1000: 1.5x at 0, 50");
+    const Shown s = showInWindow(1200, 1000, false);
+    ASSERT_EQ(s.w, 1200);
+    EXPECT_EQ(s.at(600, 10), 0u);
+    EXPECT_EQ(s.at(600, 990), 0u);
+    // The edge at picture x = 401 lies at 601.5.
+    int shades = 0;
+    for (int x = 596; x < 608; ++x) {
+      const std::uint32_t red = s.at(x, 50 + 800) >> 16 & 255u;
+      if (red > 8 && red < 247) ++shades;
+    }
+    EXPECT_GE(shades, 1);
+    // Away from edges the picture's own colours.
+    EXPECT_EQ(s.at(300, 50 + 800), 0xFFFFFFu);
+    EXPECT_EQ(s.at(900, 50 + 800), 0u);
+  }
+}
+
+// The other way of showing the picture, through one texture of an SDL
+// renderer for the window (a graphics card's where there is one), maps the
+// pointer and takes screenshots the same way.
+TEST(PresenterTexture, ShowsFramesMapsThePointerAndTakesScreenshotsAtTheWindowsSize) {
+  Testing::choose_presenter(false, true);
+  struct Reset {
+    ~Reset() { Testing::choose_presenter(false, false); }
+  } reset;
+  WindowedEngine w;
+  ASSERT_EQ(Testing::presenter_name(), "one texture");
+  struct Clicks : Scene {
+    std::vector<std::pair<int, int>> at;
+    void on_mouse_button(const Mouse_Button_Event &e) override { at.emplace_back(e.x, e.y); }
+  };
+  auto scene = std::make_shared<Clicks>();
+  get_Game().push_state(scene);
+  w.resize(1600, 900);
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.state = SDL_PRESSED;
+  click.button.x = 200 + 300; // 1.5x from x = 200
+  click.button.y = 450;
+  w.push(click);
+  ASSERT_TRUE(w.step(3));
+  ASSERT_EQ(scene->at.size(), 1u);
+  EXPECT_EQ(scene->at[0], (std::pair{200, 300}));
+  const std::string file = (w.dir().path() / "shot.png").string();
+  w.engine().save_screenshot(file);
+  SDL_Surface *shot = IMG_Load(file.c_str());
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->w, 1600);
+  EXPECT_EQ(shot->h, 900);
+  SDL_FreeSurface(shot);
+}
