@@ -66,9 +66,9 @@ public:
   // Told by the state stack, not part of event dispatch: on_covered() when
   // another state is pushed over this one, on_uncovered() when the state over
   // it is popped and this one is on top again. Each runs once the stack has
-  // changed (top_state() is the new top) and does nothing by default. A state
-  // lets go of held keys and buttons here: their releases go to the state on
-  // top. Neither may push or pop.
+  // changed (top_state() is the new top) and does nothing by default. In
+  // on_covered a state lets go of held keys and buttons: their releases go to
+  // the state on top. Neither may push or pop.
   virtual void on_covered();
   virtual void on_uncovered();
 

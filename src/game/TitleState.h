@@ -9,12 +9,12 @@
 #include "engine/Sound.h"
 #include "engine/Widget.h"
 
+#include <memory>
+#include <string>
+
 class EditorNotices;
 class FrameClock;
 struct PlayClock;
-
-#include <memory>
-#include <string>
 
 class TitleState : public Zeni::Gamestate_Base {
 public:
