@@ -17,7 +17,9 @@ target_link_options(velquor PRIVATE -Wl,-z,relro,-z,now)
 foreach(sub config textures sounds fonts)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/${sub} DESTINATION ${VELQUOR_INSTALL_DATADIR})
 endforeach()
-file(GLOB VELQUOR_SHIPPED_LEVELS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/levels/Level*.txt)
+# Each level file and its scene (backdrop, music, signs) beside it.
+file(GLOB VELQUOR_SHIPPED_LEVELS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/levels/Level*.txt
+  ${CMAKE_SOURCE_DIR}/data/levels/Level*.scene)
 install(FILES ${VELQUOR_SHIPPED_LEVELS} DESTINATION ${VELQUOR_INSTALL_DATADIR}/levels)
 install(FILES ${CMAKE_SOURCE_DIR}/data/LICENSE DESTINATION ${VELQUOR_INSTALL_DATADIR})
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${VELQUOR_INSTALL_DATADIR} RENAME LICENSE-code)

@@ -59,7 +59,11 @@ def textures():
     t["HealthBar"] = sprite(64, 8, things.health_bar(), scale=1)
     for name, fn, w, h, wrap in (("Ground", scenes.ground, 64, 128, False), ("Platform", scenes.platform, 128, 64, False),
                                  ("Background1", scenes.background1, 1600, 1100, True),
-                                 ("Background2", scenes.background2, 1600, 550, True)):
+                                 ("Background2", scenes.background2, 1600, 550, True),
+                                 ("HarbourNear", scenes.harbour_near, 1600, 1100, True),
+                                 ("HarbourFar", scenes.harbour_far, 1600, 550, True),
+                                 ("LabNear", scenes.lab_near, 1600, 1100, True),
+                                 ("LabFar", scenes.lab_far, 1600, 550, True)):
         d, b = fn()
         t[name] = sprite(w, h, b, d, scale=1)
         t[name]["wrap"] = wrap

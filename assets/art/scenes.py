@@ -396,3 +396,218 @@ def lab_glass():
     body += '<rect x="0" y="16" width="4" height="224" fill="#8a96a2"/><rect x="60" y="16" width="4" height="224" fill="#5a6672"/>'
     body += _lit_top(64, "#ffffff", 0.9, 0.0, 2.4)
     return defs, body
+
+
+# ---------------------------------------------------------------- the harbour and the laboratory
+# Each level's backdrop pair: a near band of 1600 x 1100 whose bottom meets
+# the ground, and a far band of 1600 x 550 above it that tiles both ways and
+# whose colour at the seam is the near band's top colour.
+def _wrapped(fn):
+    """fn(dx) drawn three times, so that what crosses an edge comes back on
+    the other side and the band repeats without a seam."""
+    return "".join(f'<g transform="translate({dx},0)">{fn()}</g>' for dx in (-1600, 0, 1600))
+
+
+HARBOUR_TOP = "#0a1c2c"
+
+
+def harbour_far():
+    """Far band of the harbour: a deep blue night sky with a few stars and
+    long thin clouds, tileable both ways."""
+    rnd = random.Random(17)
+    body = f'<rect width="1600" height="550" fill="{HARBOUR_TOP}"/>'
+    for _ in range(110):
+        x, y = rnd.uniform(0, 1600), rnd.uniform(0, 550)
+        r = rnd.choice((0.7, 0.9, 1.1, 1.5))
+        for dx in (-1600, 0, 1600):
+            for dy in (-550, 0, 550):
+                if -5 < x + dx < 1605 and -5 < y + dy < 555:
+                    body += f'<circle cx="{x + dx:.1f}" cy="{y + dy:.1f}" r="{r}" fill="#e8f0ff" opacity="{rnd.uniform(0.3, 0.9):.2f}"/>'
+    for _ in range(9):
+        x, y, w = rnd.uniform(0, 1600), rnd.uniform(40, 510), rnd.uniform(160, 420)
+        for dx in (-1600, 0, 1600):
+            body += (f'<ellipse cx="{x + dx:.0f}" cy="{y:.0f}" rx="{w / 2:.0f}" ry="{rnd.uniform(5, 11):.1f}" '
+                     f'fill="#2a4a66" opacity="0.35"/>')
+    return "", body
+
+
+def _crane(x, base, h, col, rnd):
+    """A gantry crane: two legs, a boom reaching over the water, a cab and a
+    red light on top."""
+    top = base - h
+    s = f'<path d="M{x},{base} L{x + 14},{top} L{x + 22},{top} L{x + 10},{base} Z" fill="{col}"/>'
+    s += f'<path d="M{x + 70},{base} L{x + 60},{top} L{x + 68},{top} L{x + 80},{base} Z" fill="{col}"/>'
+    for k in range(1, 6):
+        y = base - h * k / 6
+        s += f'<rect x="{x + 8}" y="{y:.0f}" width="64" height="3" fill="{col}"/>'
+    boom = rnd.uniform(180, 260)
+    s += f'<rect x="{x - 40}" y="{top - 14}" width="{boom + 80:.0f}" height="12" fill="{col}"/>'
+    for k in range(0, int(boom + 80), 20):
+        s += f'<path d="M{x - 40 + k},{top - 2} L{x - 30 + k},{top - 14}" stroke="{HARBOUR_TOP}" stroke-width="1.5" opacity="0.6"/>'
+    s += f'<rect x="{x + 24}" y="{top - 44}" width="30" height="30" fill="{col}"/>'
+    s += f'<rect x="{x + 30}" y="{top - 38}" width="18" height="8" fill="#ffd98a" opacity="0.8"/>'
+    s += f'<circle cx="{x + 39}" cy="{top - 48}" r="3.5" fill="#ff3a3a"/>'
+    cable_x = x + boom
+    s += f'<rect x="{cable_x:.0f}" y="{top - 2}" width="1.5" height="{rnd.uniform(60, 160):.0f}" fill="{col}"/>'
+    return s
+
+
+def harbour_near():
+    """Near band of the harbour: the sky darkening up from a last glow over
+    the sea, ships on the horizon, gantry cranes and stacks of containers
+    along the quay."""
+    rnd = random.Random(23)
+    defs = lin("harbourSky", [(0, HARBOUR_TOP), (0.5, "#17344c"), (0.74, "#3a4a66"), (0.84, "#a0606a"), (0.875, "#e6a060"),
+                              (1, "#e6a060")])
+    defs += lin("sea", [(0, "#2a3a52"), (1, "#0a141e")])
+    body = '<rect width="1600" height="1100" fill="url(#harbourSky)"/>'
+    for _ in range(50):
+        x, y = rnd.uniform(0, 1600), rnd.uniform(0, 480)
+        body += f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{rnd.choice((0.8, 1.0, 1.3))}" fill="#e8f0ff" opacity="{(1 - y / 500) * rnd.uniform(0.4, 0.9):.2f}"/>'
+    horizon = 962
+    # a lighthouse far off on a headland
+    body += f'<path d="M180,{horizon} L180,{horizon - 30} Q260,{horizon - 46} 360,{horizon - 20} L420,{horizon} Z" fill="#1a2434"/>'
+    body += f'<path d="M244,{horizon - 38} L250,{horizon - 120} L262,{horizon - 120} L268,{horizon - 38} Z" fill="#d8d4cc"/>'
+    body += f'<rect x="246" y="{horizon - 96}" width="20" height="10" fill="#b83a3a"/><rect x="246" y="{horizon - 70}" width="20" height="10" fill="#b83a3a"/>'
+    body += f'<path d="M256,{horizon - 126} L40,{horizon - 160} L40,{horizon - 100} Z" fill="#fff4c8" opacity="0.16"/>'
+    body += f'<circle cx="256" cy="{horizon - 126}" r="7" fill="#fff4c8"/>'
+    body += f'<rect y="{horizon}" width="1600" height="{1100 - horizon}" fill="url(#sea)"/>'
+    # light on the water
+    for _ in range(70):
+        x, y = rnd.uniform(0, 1600), rnd.uniform(horizon + 4, 1060)
+        body += f'<rect x="{x:.0f}" y="{y:.0f}" width="{rnd.uniform(12, 50):.0f}" height="1.4" fill="#f0b070" opacity="{rnd.uniform(0.1, 0.35):.2f}"/>'
+    # ships on the horizon
+    for x, w in ((560, 260), (1250, 190)):
+        body += f'<path d="M{x},{horizon - 4} L{x + w},{horizon - 4} L{x + w - 20},{horizon + 8} L{x + 14},{horizon + 8} Z" fill="#141c28"/>'
+        body += f'<rect x="{x + w * 0.62:.0f}" y="{horizon - 34}" width="{w * 0.2:.0f}" height="30" fill="#141c28"/>'
+        for k in range(6):
+            body += f'<rect x="{x + 20 + k * 22}" y="{horizon - 16}" width="18" height="12" fill="#1e2a3a"/>'
+        body += f'<circle cx="{x + w * 0.7:.0f}" cy="{horizon - 38}" r="2.5" fill="#ffe08a"/>'
+
+    def quay():
+        r = random.Random(29)
+        s = ""
+        for x in (120, 820, 1380):
+            s += _crane(x, 1030, r.uniform(420, 520), "#121a26", r)
+        # stacks of containers along the quay, dim so the people stand out
+        colours = ("#4a2626", "#203e58", "#4a3e20", "#243e32", "#3c3048", "#56301e")
+        x = -30
+        while x < 1600:
+            w = r.choice((90, 90, 180))
+            stack = r.choice((0, 1, 1, 2))
+            for k in range(stack):
+                c = r.choice(colours)
+                y = 1100 - 36 * (k + 1)
+                s += f'<rect x="{x}" y="{y}" width="{w - 4}" height="34" fill="{c}"/>'
+                for rib in range(x + 6, x + w - 8, 7):
+                    s += f'<rect x="{rib}" y="{y + 3}" width="2" height="28" fill="#000" opacity="0.22"/>'
+                s += f'<rect x="{x}" y="{y}" width="{w - 4}" height="2" fill="#ffffff" opacity="0.1"/>'
+            x += w + r.choice((20, 60, 120, 200))
+        return s
+    body += _wrapped(quay)
+    defs += lin("quayShade", [(0, "#000", 0), (1, "#000", 0.45)])
+    body += '<rect y="940" width="1600" height="160" fill="url(#quayShade)"/>'
+    return defs, body
+
+
+LAB_TOP = "#0b1618"
+
+
+_LAB_PIPES = ((60, 14, "#24343a"), (86, 8, "#1e2c30"), (700, 20, "#26383e"), (1130, 12, "#22323a"), (1150, 12, "#22323a"))
+
+
+def _lab_upper_wall(height, clamps):
+    """Panel seams every 200 and the tall pipes of the hall's upper wall,
+    from the top down to height; shared by both bands so that they meet."""
+    s = ""
+    for x in range(0, 1600, 200):
+        s += f'<rect x="{x}" y="0" width="3" height="{height}" fill="#1c2a2e"/>'
+    for x, w, col in _LAB_PIPES:
+        s += f'<rect x="{x}" y="0" width="{w}" height="{height}" fill="{col}"/>'
+        s += f'<rect x="{x + 2}" y="0" width="2" height="{height}" fill="#ffffff" opacity="0.06"/>'
+        for y in clamps:
+            s += f'<rect x="{x - 3}" y="{y}" width="{w + 6}" height="10" fill="#33474e"/>'
+    return s
+
+
+def lab_far():
+    """Far band of the laboratory: the dark upper wall and ceiling of the
+    hall, steel panels, vertical pipes and vents, tileable both ways."""
+    body = f'<rect width="1600" height="550" fill="{LAB_TOP}"/>'
+    for y in (0, 275):
+        body += f'<rect x="0" y="{y}" width="1600" height="3" fill="#1c2a2e"/>'
+    body += _lab_upper_wall(550, (120, 395))
+    for x, y in ((360, 140), (1460, 140), (900, 415)):
+        body += f'<rect x="{x}" y="{y}" width="90" height="46" fill="#0e1a1c" stroke="#2a3c42" stroke-width="3"/>'
+        for k in range(1, 6):
+            body += f'<rect x="{x + 4}" y="{y + k * 8 - 2}" width="82" height="3" fill="#24363c"/>'
+    return "", body
+
+
+def lab_near():
+    """Near band of the laboratory: the lower wall of a lit hall, glass tanks
+    with green-lit specimens, pipes, ceiling lamps, and consoles with screens
+    along the floor."""
+    rnd = random.Random(37)
+    defs = lin("labWall", [(0, LAB_TOP), (0.35, "#142428"), (0.7, "#1e3236"), (1, "#26393c")])
+    # the tanks far back in the hall are dim and blue-green, so that the
+    # bright green glass columns the player stands on read as the near ones
+    defs += lin("tankGlow", [(0, "#0c2e30", 0.9), (0.5, "#1c6a66", 0.8), (1, "#0c2e30", 0.9)], 0, 0, 1, 0)
+    defs += rad("lamp", [(0, "#e8fff8", 0.5), (1, "#e8fff8", 0)])
+    body = '<rect width="1600" height="1100" fill="url(#labWall)"/>'
+    body += '<rect x="0" y="0" width="1600" height="3" fill="#1c2a2e"/><rect x="0" y="230" width="1600" height="3" fill="#1c2a2e"/>'
+    body += _lab_upper_wall(470, (120, 330))
+    for y in (420, 620, 820):
+        body += f'<rect x="0" y="{y}" width="1600" height="3" fill="#2e4448" opacity="0.8"/>'
+
+    def hall():
+        r = random.Random(41)
+        s = ""
+        for x in range(0, 1600, 200):
+            s += f'<rect x="{x}" y="470" width="3" height="630" fill="#2a3e42" opacity="0.7"/>'
+        # lamps hanging from above
+        for x in (100, 500, 900, 1300):
+            s += f'<rect x="{x - 1}" y="233" width="2" height="157" fill="#34484c"/>'
+            s += f'<rect x="{x - 30}" y="390" width="60" height="10" fill="#3a5056"/>'
+            s += f'<ellipse cx="{x}" cy="470" rx="120" ry="90" fill="url(#lamp)"/>'
+            s += f'<rect x="{x - 26}" y="398" width="52" height="4" fill="#e8fff8"/>'
+        # tall tanks with something floating inside
+        for x in (240, 680, 1120, 1460):
+            top, bottom = 560, 1000
+            s += f'<rect x="{x - 6}" y="{top - 24}" width="112" height="24" fill="#4a5a62" stroke="#1a2226" stroke-width="2"/>'
+            s += f'<rect x="{x}" y="{top}" width="100" height="{bottom - top}" fill="url(#tankGlow)"/>'
+            s += f'<rect x="{x - 6}" y="{bottom}" width="112" height="30" fill="#4a5a62" stroke="#1a2226" stroke-width="2"/>'
+            cy = r.uniform(700, 860)
+            s += (f'<path d="M{x + 22},{cy + 20} Q{x + 22},{cy - 16} {x + 50},{cy - 20} Q{x + 80},{cy - 16} {x + 78},{cy + 20} '
+                  f'Q{x + 50},{cy + 30} {x + 22},{cy + 20} Z" fill="#0a2a22" opacity="0.7"/>')
+            s += f'<circle cx="{x + 66}" cy="{cy - 30}" r="7" fill="#0a2a22" opacity="0.7"/>'
+            for _ in range(12):
+                s += (f'<circle cx="{x + r.uniform(10, 90):.0f}" cy="{r.uniform(top + 10, bottom - 10):.0f}" r="{r.uniform(1.5, 4):.1f}" '
+                      f'fill="none" stroke="#c8fff0" stroke-width="1" opacity="0.6"/>')
+            s += f'<rect x="{x + 10}" y="{top}" width="6" height="{bottom - top}" fill="#ffffff" opacity="0.25"/>'
+        # pipes along the wall
+        s += '<rect x="0" y="470" width="1600" height="16" fill="#33474e"/><rect x="0" y="472" width="1600" height="3" fill="#ffffff" opacity="0.08"/>'
+        s += '<rect x="0" y="505" width="1600" height="8" fill="#2a3c42"/>'
+        for x in (420, 900, 1330):
+            s += f'<rect x="{x}" y="486" width="10" height="420" fill="#2e4046"/>'
+            s += f'<circle cx="{x + 5}" cy="640" r="14" fill="#3a5056" stroke="#1a2226" stroke-width="2"/>'
+            s += f'<rect x="{x + 3}" y="628" width="4" height="10" fill="#ff5a3a"/>'
+        # consoles along the floor
+        for x in (20, 440, 900, 1330):
+            w = 160
+            s += f'<path d="M{x},1100 L{x},1020 L{x + 20},990 L{x + w - 20},990 L{x + w},1020 L{x + w},1100 Z" fill="#222e32"/>'
+            s += f'<rect x="{x + 26}" y="998" width="{w - 52}" height="22" fill="#0a1a1e"/>'
+            for k in range(5):
+                col = r.choice(("#39e6ff", "#6aff8a", "#ffd23a"))
+                s += f'<rect x="{x + 32 + k * 20}" y="{1004 + r.uniform(0, 8):.0f}" width="14" height="3" fill="{col}" opacity="0.85"/>'
+            for k in range(4):
+                s += f'<circle cx="{x + 30 + k * 32}" cy="1050" r="4" fill="{r.choice(("#ff5a3a", "#6aff8a", "#ffd23a"))}"/>'
+        # hazard stripe where the wall meets the floor
+        s += '<rect x="0" y="1088" width="1600" height="12" fill="#1a1a1a"/>'
+        for x in range(-12, 1600, 24):
+            s += f'<path d="M{x},1100 L{x + 12},1088 L{x + 24},1088 L{x + 12},1100 Z" fill="#c8a21a" opacity="0.8"/>'
+        return s
+    body += _wrapped(hall)
+    # depth: the whole hall a little darker than what stands in front of it
+    body += '<rect width="1600" height="1100" fill="#03080a" opacity="0.3"/>'
+    return defs, body

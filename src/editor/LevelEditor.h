@@ -26,6 +26,7 @@
 #include "engine/Gamestate.h"
 #include "engine/Quadrilateral.h"
 #include "play/LevelFile.h"
+#include "play/LevelScene.h"
 #include "world/GameObject.h"
 #include "world/HealthPack.h"
 #include "world/Platform.h"
@@ -50,6 +51,9 @@ public:
   Zeni::Quadrilateral<Zeni::Vertex2f_Texture> lowerBackground;
   Zeni::Quadrilateral<Zeni::Vertex2f_Texture> upperBackground;
   std::unique_ptr<Platform> ground;
+  // The level's backdrop pictures, music and signs (its side file), shown as
+  // the game shows them; the editor does not change them.
+  LevelScene scene;
   float scrollTime = 0.0f;
   bool ctrlHeld = false;
   // The new platform following the pointer; always the last of platforms.

@@ -36,6 +36,7 @@ void LevelEditor::load(int number) {
     fileName = levelFileName(number);
   }
   readPath_ = Zeni::level_read_path(number);
+  scene = readScene(sceneReadPath(number));
   LevelData level = readLevelFile(readPath_);
   readReport_ = level.report;
   afterEnd_ = level.afterEnd;

@@ -8,6 +8,7 @@
 #include "engine/Translate.h"
 #include "engine/Video.h"
 #include "play/LevelExtents.h"
+#include "play/SignDrawing.h"
 
 #include <memory>
 #include <string>
@@ -60,7 +61,8 @@ void LevelEditor::rebuildBackdrop() {
       Zeni::Vertex2f_Texture(Zeni::Point2f(minX, maxY), Zeni::Point2f(0.0f, 1.0f)),
       Zeni::Vertex2f_Texture(Zeni::Point2f(maxX, maxY), Zeni::Point2f(u, 1.0f)),
       Zeni::Vertex2f_Texture(Zeni::Point2f(maxX, bandTop), Zeni::Point2f(u, 0.01f)));
-  lowerBackground.set_Material(Zeni::Material("Background1", Zeni::Color(1.0f, 1.0f, 1.0f, 1.0f)));
+  lowerBackground.set_Material(
+      Zeni::Material(Platform::pictureFor(scene.nearBackdrop), Zeni::Color(1.0f, 1.0f, 1.0f, 1.0f)));
 
   const float v = ((maxY - minY) - 2.0f * bandHeight) / bandHeight;
   upperBackground = Zeni::Quadrilateral<Zeni::Vertex2f_Texture>(
@@ -68,7 +70,8 @@ void LevelEditor::rebuildBackdrop() {
       Zeni::Vertex2f_Texture(Zeni::Point2f(minX, bandTop), Zeni::Point2f(0.0f, v)),
       Zeni::Vertex2f_Texture(Zeni::Point2f(maxX, bandTop), Zeni::Point2f(u, v)),
       Zeni::Vertex2f_Texture(Zeni::Point2f(maxX, minY), Zeni::Point2f(u, 0.01f)));
-  upperBackground.set_Material(Zeni::Material("Background2", Zeni::Color(1.0f, 1.0f, 1.0f, 1.0f)));
+  upperBackground.set_Material(
+      Zeni::Material(Platform::pictureFor(scene.farBackdrop), Zeni::Color(1.0f, 1.0f, 1.0f, 1.0f)));
 }
 
 void LevelEditor::render() {
@@ -81,6 +84,7 @@ void LevelEditor::render() {
   video.render(lowerBackground);
   if (ground) ground->render();
   for (const auto &platform : platforms) platform->render();
+  for (const Sign &sign : scene.signs) drawSign(sign);
   for (const auto &character : characters) character->draw();
   for (const auto &pack : healthPacks) pack->render();
   if (player) player->draw();

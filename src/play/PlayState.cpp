@@ -18,6 +18,7 @@
 #include "play/LevelFile.h"
 #include "play/LevelObjects.h"
 #include "play/PlayMarks.h"
+#include "play/SignDrawing.h"
 #include "world/BloodEffect.h"
 #include "world/Collision.h"
 #include "world/ExplosionEffect.h"
@@ -75,6 +76,7 @@ PlayState::PlayState(int levelNumber_, int score_)
 
 PlayState::PlayState(int levelNumber_, int score_, const LevelData &level, Mode mode_)
     : levelNumber(levelNumber_), score(score_), mode(mode_) {
+  scene = readScene(sceneReadPath(levelNumber));
   levelName = level.name;
   player = std::make_unique<Player>(sanePosition(level.playerStart));
   for (LevelRecord record : level.records) {
@@ -108,12 +110,12 @@ PlayState::PlayState(int levelNumber_, int score_, const LevelData &level, Mode 
   const float nearHeight = 2.0f * bandHeight;
   const float nearTop = bottom - nearHeight;
   const float v = ((bottom - top) - nearHeight) / bandHeight;
-  backdrop->give_Quadrilateral(texturedQuad("Background2", vertex(left, top, 0.0f, 0.01f),
-                                            vertex(left, nearTop, 0.0f, v), vertex(right, nearTop, h, v),
-                                            vertex(right, top, h, 0.01f)));
-  backdrop->give_Quadrilateral(texturedQuad("Background1", vertex(left, nearTop, 0.0f, 0.01f),
-                                            vertex(left, bottom, 0.0f, 1.0f), vertex(right, bottom, h, 1.0f),
-                                            vertex(right, nearTop, h, 0.01f)));
+  backdrop->give_Quadrilateral(texturedQuad(Platform::pictureFor(scene.farBackdrop),
+                                            vertex(left, top, 0.0f, 0.01f), vertex(left, nearTop, 0.0f, v),
+                                            vertex(right, nearTop, h, v), vertex(right, top, h, 0.01f)));
+  backdrop->give_Quadrilateral(texturedQuad(
+      Platform::pictureFor(scene.nearBackdrop), vertex(left, nearTop, 0.0f, 0.01f),
+      vertex(left, bottom, 0.0f, 1.0f), vertex(right, bottom, h, 1.0f), vertex(right, nearTop, h, 0.01f)));
 
   cameraTopLimit = bottom + 50.0f - 600.0f;
   cameraTop = cameraTopLimit;
@@ -417,7 +419,7 @@ void PlayState::updateCamera(float dt) {
 }
 
 void PlayState::chooseMusic() {
-  const char *const music = awakeBoss(*this) ? "sounds/BossMusic.ogg" : "sounds/BackgroundMusic.ogg";
+  const std::string music = awakeBoss(*this) ? "sounds/BossMusic.ogg" : scene.music;
   Zeni::Sound &sound = Zeni::get_Sound();
   if (sound.BGM_path() == music) return;
   sound.set_BGM_looping(true);
@@ -656,6 +658,8 @@ void PlayState::render() {
 
   backdrop->render();
   const SpriteObject &playerBody = *player->body;
+  for (const Sign &sign : scene.signs)
+    if (std::fabs(sign.position.x - playerBody.position.x) < 1000.0f) drawSign(sign);
   if (player->humanBody) {
     // A glow at the feet of the body the slug rides: the player's host is
     // found at a glance in a crowd.

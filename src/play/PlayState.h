@@ -14,6 +14,7 @@
 #include "engine/Sound.h"
 #include "engine/Vertex_Buffer.h"
 #include "play/FormatTime.h"
+#include "play/LevelScene.h"
 #include "play/PlayClock.h"
 #include "world/Effect.h"
 #include "world/HealthPack.h"
@@ -71,6 +72,8 @@ public:
   // The assists on during any unpaused frame of this level: the slowest game
   // speed, and whether invulnerability or the wide leap was on.
   Zeni::Assists assistsUsed;
+  // The level's backdrop pictures, music and signs (its side file).
+  LevelScene scene;
 
   // Reads the level's file (the player's own copy when there is one) and
   // builds the level around it.

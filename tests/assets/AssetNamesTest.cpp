@@ -366,11 +366,15 @@ TEST_F(AssetNames, FullWindowPicturesAndColoursHaveTheirShape) {
 }
 
 TEST_F(AssetNames, EachMusicLoopIsALongOggVorbisFile) {
-  // The menu's and the levels' loop, and the boss fights' loop.
+  // The menu's and level 1's loop, the harbour's and the laboratory's, and
+  // the boss fights' loop.
   const struct {
     const char *path;
     double shortest;
-  } loops[] = {{"sounds/BackgroundMusic.ogg", 60.0}, {"sounds/BossMusic.ogg", 30.0}};
+  } loops[] = {{"sounds/BackgroundMusic.ogg", 60.0},
+               {"sounds/HarbourMusic.ogg", 60.0},
+               {"sounds/LabMusic.ogg", 60.0},
+               {"sounds/BossMusic.ogg", 30.0}};
   for (const auto &loop : loops) {
     EXPECT_NO_THROW(Zeni::get_Sound().set_BGM(loop.path)) << loop.path;
     const OggInfo info = readOgg(loop.path);
