@@ -2,13 +2,12 @@
 
 #include "engine/Color.h"
 #include "engine/Databases.h"
-#include "engine/Input.h"
+#include "engine/Preferences.h"
 #include "engine/Translate.h"
 #include "engine/Video.h"
 #include "world/Platform.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -24,15 +23,15 @@ const Color capFill(1.0f, 0.93f, 0.93f, 0.88f);
 const Color capEdge(1.0f, 0.2f, 0.2f, 0.24f);
 const Color capText(1.0f, 0.08f, 0.08f, 0.1f);
 
-// The keys of a new game; each sign names the key as bound when drawn.
-int defaultKey(std::string_view action) {
-  if (action == "left") return 'a';
-  if (action == "right") return 'd';
-  if (action == "jump") return ' ';
-  if (action == "fire") return 'j';
-  if (action == "latch") return 'k';
-  if (action == "pause") return 'p';
-  return -1;
+// The action a sign's {word} names.
+std::optional<Zeni::Action> signAction(std::string_view word) {
+  if (word == "left") return Zeni::Action::Walk_Left;
+  if (word == "right") return Zeni::Action::Walk_Right;
+  if (word == "jump") return Zeni::Action::Jump;
+  if (word == "fire") return Zeni::Action::Fire;
+  if (word == "latch") return Zeni::Action::Leap;
+  if (word == "pause") return Zeni::Action::Pause;
+  return std::nullopt;
 }
 
 float pictureWidth(const std::string &texture, float height) {
@@ -59,11 +58,9 @@ void outlinedBox(float left, float top, float right, float bottom, const Color &
 } // namespace
 
 std::optional<std::string> signKeyName(std::string_view action) {
-  const int key = defaultKey(action);
-  if (key < 0) return std::nullopt;
-  std::string name = Zeni::key_name(key);
-  if (name.size() == 1) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-  return name;
+  const std::optional<Zeni::Action> bound = signAction(action);
+  if (!bound) return std::nullopt;
+  return Zeni::bound_key_label(*bound);
 }
 
 SignLayout layoutSign(std::string_view text, const Zeni::Font &font) {

@@ -3,6 +3,8 @@
 #include "play/LevelScene.h"
 
 #include "engine/Databases.h"
+#include "engine/Events.h"
+#include "engine/Preferences.h"
 #include "engine/Sound.h"
 #include "play/LevelFile.h"
 #include "play/PlayState.h"
@@ -208,6 +210,26 @@ TEST_F(ScenePlay, SignsNearThePlayerAreDrawnWithTheirKeysAndPictures) {
   });
   ASSERT_NE(picture, draws.end());
   EXPECT_NEAR((picture->upper_left.x + picture->lower_right.x) / 2.0f, 300.0f, 150.0f);
+}
+
+// A sign names the key the player has bound to the action, as it is now.
+TEST_F(ScenePlay, SignsNameTheKeysAsBound) {
+  auto ps = level("Sign 300 400 Leap {latch} jump {jump} fire {fire} walk {left} {right} pause {pause}\n");
+  const auto keysDrawn = [&] {
+    engine->clearRecords();
+    ps->render();
+    std::vector<std::string> keys;
+    for (const auto &t : engine->video().texts)
+      if (t.font == signFont && t.justify == 1) keys.push_back(t.text); // the caps' names are centred
+    return keys;
+  };
+  EXPECT_EQ(keysDrawn(), (std::vector<std::string>{"K", "Space", "J", "A", "D", "P"}));
+  Zeni::Bindings bindings = Zeni::default_bindings();
+  Zeni::bind_key(bindings, Zeni::Action::Leap, 'l');
+  Zeni::bind_key(bindings, Zeni::Action::Jump, Zeni::Key::W);
+  Zeni::bind_key(bindings, Zeni::Action::Walk_Left, Zeni::Key::Left);
+  Zeni::set_bindings(bindings);
+  EXPECT_EQ(keysDrawn(), (std::vector<std::string>{"L", "W", "J", "Left", "D", "P"}));
 }
 
 TEST(SignLayout, LinesPiecesAndWidths) {
