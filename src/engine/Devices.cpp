@@ -40,9 +40,10 @@ Devices::Devices(Context &ctx, std::string settings_path) : ctx_(ctx), path_(std
   Settings_Read read = read_settings(path_);
   if (!read.problem.empty()) std::cerr << read.problem << '\n';
   settings_ = read.settings;
-  // A broken file is replaced only when the player changes a setting.
-  saved_ = read.problem.empty() ? settings_ : Settings();
-  if (!read.problem.empty()) saved_.music_volume = -1; // differs from anything valid
+  // A broken file is replaced only when the player changes a setting, and
+  // kept beside it then.
+  saved_ = settings_;
+  keep_broken_ = !read.problem.empty();
 }
 
 Devices::~Devices() {
@@ -151,7 +152,13 @@ void Devices::apply_sound() {
 
 void Devices::save() {
   if (path_.empty()) return;
-  const std::string why = write_settings(path_, settings_);
+  const Settings_Write written = save_settings(path_, settings_, keep_broken_);
+  if (!written.backup.empty()) {
+    keep_broken_ = false;
+    std::cerr << "The settings " << Zeni::quoted(path_) << " could not all be read; the old file is kept as "
+              << Zeni::quoted(written.backup) << '\n';
+  }
+  const std::string &why = written.error;
   if (why.empty()) {
     saved_ = settings_;
     return;

@@ -88,6 +88,9 @@ private:
   std::string path_;
   Settings settings_;
   Settings saved_;
+  // The file held something it could not read whole: it stays as it is
+  // until a setting changes, and is then kept beside the new one first.
+  bool keep_broken_ = false;
   bool config_fullscreen_ = false;
   std::set<int> swallowed_;      // keys whose release belongs to an engine-wide key
   std::map<int, int> delivered_; // a held key -> what its press was delivered as

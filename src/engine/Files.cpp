@@ -48,6 +48,16 @@ std::string not_regular_reason(unsigned mode) {
 File_Descriptor open_regular_file(const std::string &path, Open_Failure &failure) {
   failure = Open_Failure();
   struct stat before {};
+  if (::stat(path.c_str(), &before) != 0 && errno == ELOOP) {
+    // More links than the system follows in one go, or a loop: followed
+    // here one by one, as the writer does.
+    std::string target, why;
+    if (!follow_links(path, target, why)) {
+      failure.why = why;
+      return File_Descriptor();
+    }
+    if (target != path) return open_regular_file(target, failure);
+  }
   if (::stat(path.c_str(), &before) != 0) {
     failure.missing = errno == ENOENT || errno == ENOTDIR;
     failure.why = error_text(errno);

@@ -3,19 +3,16 @@
 #include "engine/Error.h"
 #include "engine/Files.h"
 #include "engine/Input.h"
+#include "engine/Parse.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <iterator>
-#include <memory>
 #include <vector>
 
 #include <fcntl.h>
@@ -25,8 +22,6 @@
 namespace Zeni {
 
 namespace {
-
-constexpr std::uintmax_t largest_file = 1 << 20;
 
 struct Reader {
   std::string path;
@@ -39,27 +34,26 @@ struct Reader {
 
   void read_bool(const pugi::xml_node &node, const char *name, bool &out) {
     const pugi::xml_attribute a = node.attribute(name);
-    if (!a) return;
-    const std::string v = a.value();
-    if (v == "true" || v == "1")
-      out = true;
-    else if (v == "false" || v == "0")
-      out = false;
-    else
-      bad(node, std::string(name) + " is not true or false");
+    if (a && !parse_switch(a.value(), out)) bad(node, std::string(name) + " is not true or false");
   }
 
   void read_int(const pugi::xml_node &node, const char *name, int low, int high, int &out) {
     const pugi::xml_attribute a = node.attribute(name);
-    if (!a) return;
-    const std::string v = a.value();
-    int value = 0;
-    const auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
-    if (v.empty() || ec != std::errc() || ptr != v.data() + v.size() || value < low || value > high)
+    if (a && parse_whole(a.value(), out, low, high) != Parse_Status::ok)
       bad(node, std::string(name) + " is not a whole number from " + std::to_string(low) + " to " +
                     std::to_string(high));
-    else
-      out = value;
+  }
+
+  // Binding elements beyond the bound are not read: a file of tens of
+  // thousands must not cost their reading, and nothing written holds so many.
+  template <typename Read> void each_binding(const pugi::xml_node &list, std::size_t &count, Read read) {
+    for (const pugi::xml_node bind : list.children("bind")) {
+      if (++count > most_settings_bindings) {
+        bad(bind, "more than " + std::to_string(most_settings_bindings) + " bindings; the rest is not read");
+        return;
+      }
+      read(bind);
+    }
   }
 
   // A misspelt name would otherwise be ignored without a word.
@@ -140,29 +134,23 @@ struct Reader {
 
 Settings_Read read_settings(const std::string &path) {
   Settings_Read result;
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (ec || status.type() == std::filesystem::file_type::not_found) {
-    result.missing = true;
-    return result;
-  }
   const auto broken = [&](const std::string &why) {
     result.settings = Settings();
     result.problem = "Settings " + Zeni::quoted(path) + " are unreadable (" + why + "); using the defaults";
     return result;
   };
-  // Only a regular file, opened so that a FIFO or device cannot block.
-  Open_Failure failure;
-  File_Descriptor fd = open_regular_file(path, failure);
-  if (!fd) return broken(failure.why);
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) return broken(ec.message());
-  if (size > largest_file) return broken("larger than a megabyte");
-  const std::unique_ptr<std::istream> in = descriptor_stream(std::move(fd));
+  // Only a regular file (through links), opened so that a FIFO or device
+  // cannot block. Nothing there is the one case that is not broken: a link
+  // loop or an unreadable folder is.
   std::string text;
-  text.resize(static_cast<std::size_t>(size));
-  in->read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in->gcount()));
+  Open_Failure failure;
+  if (!read_regular_file(path, largest_settings_file, text, failure)) {
+    if (failure.missing) {
+      result.missing = true;
+      return result;
+    }
+    return broken(failure.why);
+  }
   pugi::xml_document doc;
   const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
   if (!parsed)
@@ -215,15 +203,18 @@ Settings_Read read_settings(const std::string &path) {
     else
       reader.bad(language, "code is not a language such as de or fr");
   }
+  std::size_t bindings_read = 0;
   if (const pugi::xml_node keys = root.child("keys")) {
     reader.known(keys, {});
     reader.known_children(keys, {"bind"});
-    for (const pugi::xml_node bind : keys.children("bind")) reader.read_old_binding(bind, s.bindings);
+    reader.each_binding(keys, bindings_read,
+                        [&](const pugi::xml_node &bind) { reader.read_old_binding(bind, s.bindings); });
   }
   if (const pugi::xml_node controls = root.child("controls")) {
     reader.known(controls, {});
     reader.known_children(controls, {"bind"});
-    for (const pugi::xml_node bind : controls.children("bind")) reader.read_binding(bind, s.bindings);
+    reader.each_binding(controls, bindings_read,
+                        [&](const pugi::xml_node &bind) { reader.read_binding(bind, s.bindings); });
   }
   if (const pugi::xml_node assists = root.child("assists")) {
     reader.known(assists, {"speed", "invulnerable", "leap"});
@@ -297,8 +288,31 @@ std::string format_settings(const Settings &s) {
 }
 
 std::string write_settings(const std::string &path, const Settings &settings) {
-  const Write_Result written = write_file_safely(path, format_settings(settings));
+  const std::string text = format_settings(settings);
+  // What the reader would refuse is not written: the next start would lose
+  // every setting.
+  if (text.size() > largest_settings_file) return "the settings would be larger than the game reads";
+  const Write_Result written = write_file_safely(path, text);
   return written.ok ? std::string() : written.error;
+}
+
+Settings_Write save_settings(const std::string &path, const Settings &settings, bool keep_old) {
+  Settings_Write result;
+  if (keep_old) {
+    struct stat st {};
+    // A FIFO or device in the file's place is not copied (nor written:
+    // write_settings refuses it and says so).
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      std::string error;
+      result.backup = copy_to_new_file(path, path + ".bak", error);
+      if (result.backup.empty()) {
+        result.error = "the old file could not be kept beside it (" + error + ")";
+        return result;
+      }
+    }
+  }
+  result.error = write_settings(path, settings);
+  return result;
 }
 
 } // namespace Zeni

@@ -6,6 +6,7 @@
 
 #include "engine/Bindings.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -49,12 +50,29 @@ struct Settings_Read {
   std::string problem;  // non-empty: the file is broken; one line naming it
 };
 
-// Reads the file at path; files larger than a megabyte or that are not
-// regular files count as broken.
+// The largest settings file read, and so the largest written; and the most
+// bindings read from one file (there are far fewer actions).
+inline constexpr std::size_t largest_settings_file = std::size_t(1) << 20;
+inline constexpr std::size_t most_settings_bindings = 1000;
+
+// Reads the file at path; files larger than largest_settings_file, with
+// more bindings than most_settings_bindings, or that are not regular files
+// (a FIFO, a device, a link loop) count as broken.
 Settings_Read read_settings(const std::string &path);
 std::string format_settings(const Settings &settings);
-// Replaces the file atomically (a temporary file beside it, flushed, then
-// renamed over it). Returns an empty string, or why it failed.
+// Replaces the file atomically through Zeni::write_file_safely (only a
+// regular file, through links; a read-only file, a device, a FIFO or a loop
+// is refused and named). Returns an empty string, or why it failed.
 std::string write_settings(const std::string &path, const Settings &settings);
+
+struct Settings_Write {
+  std::string error;  // empty: written
+  std::string backup; // the copy of the old file made first, if one was
+};
+
+// write_settings, keeping first (keep_old) the file there as path + ".bak"
+// (".bak.1", ... when taken); when that copy cannot be made of a regular
+// file, nothing is written.
+Settings_Write save_settings(const std::string &path, const Settings &settings, bool keep_old);
 
 } // namespace Zeni

@@ -2,6 +2,7 @@
 // once failed are kept) and the shipped levels through the fuzzers' checks,
 // so every build tests them without the fuzzing tool chain.
 #include "fuzz/LevelChecks.h"
+#include "fuzz/SettingsChecks.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,18 @@ TEST(FuzzCorpus, EveryInputReadsAndRoundTripsThroughTheEditor) {
     EXPECT_EQ(level_checks::checkReader(bytes, level_checks::smallLimits), "");
     EXPECT_EQ(level_checks::checkEditorRoundTrip(bytes, true), "");
   }
+}
+
+TEST(FuzzCorpus, EverySettingsInputIsWrittenSoThatItReadsBack) {
+  velquor_test::TempWorkDir dir(false);
+  int inputs = 0;
+  for (const auto &entry :
+       fs::directory_iterator(fs::path(VELQUOR_SOURCE_DIR) / "tests/fuzz/settings-corpus")) {
+    SCOPED_TRACE(entry.path().string());
+    EXPECT_EQ(settings_checks::checkSettingsRoundTrip(contents(entry.path()), "settings.xml"), "");
+    ++inputs;
+  }
+  EXPECT_GT(inputs, 0);
 }
 
 } // namespace
