@@ -9,9 +9,10 @@
 //       pops.
 // Either form takes --screenshot N:FILE (frame N of the run as a PNG) and
 // --no-render (play frames without drawing them: the same game, far faster).
+#include "engine/Error.h"
+#include "engine/Parse.h"
 #include "harness/AutoplayRun.h"
 #include "play/PlayState.h"
-#include "engine/Error.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,17 +35,30 @@ int usage() {
 
 bool parseRange(const std::string &text, std::int64_t &first, std::int64_t &last) {
   const std::size_t dots = text.find("..");
-  try {
-    if (dots == std::string::npos) {
-      first = last = std::stoll(text);
-    } else {
-      first = std::stoll(text.substr(0, dots));
-      last = std::stoll(text.substr(dots + 2));
-    }
-  } catch (const std::exception &) {
+  if (dots == std::string::npos) {
+    if (Zeni::parse_whole(text, first) != Zeni::Parse_Status::ok) return false;
+    last = first;
+  } else if (Zeni::parse_whole(text.substr(0, dots), first) != Zeni::Parse_Status::ok ||
+             Zeni::parse_whole(text.substr(dots + 2), last) != Zeni::Parse_Status::ok) {
     return false;
   }
   return first <= last;
+}
+
+// The option's value as a whole number, or a float; never the first digits
+// of something else.
+long wholeValue(const std::string &option, const std::string &text) {
+  long value = 0;
+  if (Zeni::parse_whole(text, value) != Zeni::Parse_Status::ok)
+    throw std::runtime_error(option + " expects a whole number, got \"" + text + "\"");
+  return value;
+}
+
+float floatValue(const std::string &option, const std::string &text) {
+  float value = 0.0f;
+  if (Zeni::parse_float(text, value) != Zeni::Parse_Status::ok)
+    throw std::runtime_error(option + " expects a number, got \"" + text + "\"");
+  return value;
 }
 
 } // namespace
@@ -68,7 +82,7 @@ int main(int argc, char **argv) {
         return args[++i];
       };
       if (a == "--level") {
-        level = std::stoi(value());
+        level = static_cast<int>(wholeValue(a, value()));
       } else if (a == "--seeds" || a == "--seed") {
         if (!parseRange(value(), firstSeed, lastSeed)) throw std::runtime_error("bad seed range");
       } else if (a == "--full") {
@@ -80,18 +94,18 @@ int main(int argc, char **argv) {
       } else if (a == "--trace") {
         trace = true;
       } else if (a == "--limit") {
-        run.timeLimit = std::stof(value());
+        run.timeLimit = floatValue(a, value());
       } else if (a == "--data") {
         std::filesystem::current_path(value());
       } else if (a == "--shots") {
         shotDir = value();
       } else if (a == "--every") {
-        shotEvery = std::stof(value());
+        shotEvery = floatValue(a, value());
       } else if (a == "--screenshot") {
         const std::string spec = value();
         const std::size_t colon = spec.find(':');
         if (colon == std::string::npos) throw std::runtime_error("--screenshot expects N:FILE");
-        run.screenshots.emplace_back(std::stol(spec.substr(0, colon)), spec.substr(colon + 1));
+        run.screenshots.emplace_back(wholeValue(a, spec.substr(0, colon)), spec.substr(colon + 1));
       } else {
         return usage();
       }

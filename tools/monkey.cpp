@@ -9,6 +9,7 @@
 // memory grew more than PERCENT (5 by default) from the first sample to the
 // last: resident memory or the allocated heap, or under AddressSanitizer (whose
 // allocator makes resident memory wander) the allocated heap alone.
+#include "engine/Parse.h"
 #include "harness/MonkeyDriver.h"
 
 #include <algorithm>
@@ -30,17 +31,25 @@ int main(int argc, char **argv) {
       return 64;
     }
     const std::string value = argv[++i];
-    if (option == "--minutes")
-      options.minutes = std::stod(value);
-    else if (option == "--seed")
-      options.seed = static_cast<std::uint32_t>(std::stoul(value));
-    else if (option == "--step-ms")
-      options.stepMs = std::stoi(value);
-    else if (option == "--data")
+    // A value is a number as a whole, never its first digits.
+    float number = 0.0f;
+    const auto bad = [&] {
+      std::cerr << "monkey: " << option << " expects a number, got \"" << value << "\"\n";
+      return 64;
+    };
+    if (option == "--minutes") {
+      if (Zeni::parse_float(value, number, 0.0f, 1e6f) != Zeni::Parse_Status::ok) return bad();
+      options.minutes = number;
+    } else if (option == "--seed") {
+      if (Zeni::parse_whole(value, options.seed) != Zeni::Parse_Status::ok) return bad();
+    } else if (option == "--step-ms") {
+      if (Zeni::parse_whole(value, options.stepMs, 1) != Zeni::Parse_Status::ok) return bad();
+    } else if (option == "--data") {
       options.dataDir = value;
-    else if (option == "--max-growth")
-      maxGrowth = std::stod(value);
-    else {
+    } else if (option == "--max-growth") {
+      if (Zeni::parse_float(value, number) != Zeni::Parse_Status::ok) return bad();
+      maxGrowth = number;
+    } else {
       std::cerr << "monkey: unknown option " << option << "\n";
       return 64;
     }

@@ -10,6 +10,7 @@
 #include "engine/Files.h"
 #include "engine/Font_Database.h"
 #include "engine/Input.h"
+#include "engine/Parse.h"
 #include "engine/Paths.h"
 #include "engine/Presenter.h"
 #include "engine/Sound.h"
@@ -22,7 +23,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -65,9 +65,7 @@ template <typename Int>
 Int parse_number(const std::string &option, const std::string &text, Int low,
                  Int high = std::numeric_limits<Int>::max()) {
   Int value{};
-  const char *first = text.data(), *last = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(first, last, value);
-  if (text.empty() || ec != std::errc() || ptr != last || value < low || value > high)
+  if (parse_whole(text, value, low, high) != Parse_Status::ok)
     throw Error("Option " + option + " expects a whole number from " + std::to_string(low) + " to " +
                 std::to_string(high) + ", got " + Zeni::quoted(text));
   return value;
@@ -509,6 +507,9 @@ void Engine::Impl::close_outputs() {
 }
 
 Engine::Engine(const Options &options) : impl_(std::make_unique<Impl>()) {
+  // Under a file-size limit a write (a screenshot, a record, a save) fails
+  // instead of ending the game.
+  ignore_file_size_signal();
   try {
     impl_->start(options);
   } catch (...) {

@@ -118,6 +118,12 @@ std::string copy_to_new_file(const std::string &from, const std::string &path, s
 // not exist); false with error set for a loop or an unreadable link.
 bool follow_links(const std::string &path, std::string &target, std::string &error);
 
+// A file-size limit (ulimit -f) raises SIGXFSZ, whose default ends the
+// process: a save would die with the game. Ignored, the write fails with
+// EFBIG, which saves report like a full disk. A handler someone set is left
+// alone. The engine calls it at start, and every save.
+void ignore_file_size_signal();
+
 // Why a call failed, as the file layer words it ("no such file",
 // "permission denied", else the system's text).
 std::string error_text(int error);

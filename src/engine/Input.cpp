@@ -2,12 +2,12 @@
 
 #include "engine/Error.h"
 #include "engine/Files.h"
+#include "engine/Parse.h"
 
 #include <SDL.h>
 
 #include <array>
 #include <cctype>
-#include <charconv>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -307,11 +307,7 @@ const std::vector<std::pair<int, std::string>> &named_keys() {
 }
 
 bool parse_int(const std::string &text, long &out) {
-  if (text.empty()) return false;
-  const char *first = text.data();
-  const char *last = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(first, last, out);
-  return ec == std::errc() && ptr == last;
+  return parse_whole(text, out) == Parse_Status::ok;
 }
 
 std::string lower(std::string s) {
@@ -411,7 +407,7 @@ bool read_line(std::streambuf &in, std::string &line, std::size_t limit, bool &t
 
 // A whole number from low to high.
 bool parse_in(const std::string &text, long low, long high, long &out) {
-  return parse_int(text, out) && out >= low && out <= high;
+  return parse_whole(text, out, low, high) == Parse_Status::ok;
 }
 
 } // namespace

@@ -29,20 +29,6 @@ bool diskFull(int error) {
   return error == ENOSPC || error == EDQUOT || error == EFBIG;
 }
 
-// A file-size limit (ulimit -f) raises SIGXFSZ, whose default ends the
-// process: the save would die with the game. Ignored, the write fails with
-// EFBIG and the save reports it like a full disk. A handler someone set is
-// left alone.
-void ignoreFileSizeSignal() {
-  struct sigaction current {};
-  if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGXFSZ, &ignore, nullptr);
-  }
-}
-
 int writeAllAt(int fd, std::string_view bytes, off_t offset) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -228,6 +214,16 @@ std::string whyNotWritable(const std::string &target, const struct stat &old) {
 
 } // namespace
 
+void ignore_file_size_signal() {
+  struct sigaction current {};
+  if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+  }
+}
+
 std::string error_text(int error) {
   if (error == ENOENT) return "no such file";
   if (error == EACCES) return "permission denied";
@@ -264,7 +260,7 @@ bool follow_links(const std::string &path, std::string &target, std::string &err
 
 Write_Result write_file_safely(const std::string &path, std::string_view bytes,
                                const Write_Options &options) {
-  ignoreFileSizeSignal();
+  ignore_file_size_signal();
   Write_Result result;
   if (!follow_links(path, result.target, result.error)) return result;
   const std::string &target = result.target;
@@ -315,7 +311,7 @@ namespace {
 // Creates path, path.1, path.2 ... with O_EXCL and hands the open file to
 // fill; the first name free is used.
 template <typename Fill> std::string newNumberedFile(const std::string &path, std::string &error, Fill fill) {
-  ignoreFileSizeSignal();
+  ignore_file_size_signal();
   for (int n = 0; n < 1000; ++n) {
     const std::string name = n == 0 ? path : path + "." + std::to_string(n);
     File_Descriptor fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644));

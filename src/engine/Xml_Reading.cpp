@@ -3,10 +3,8 @@
 #include "engine/Error.h"
 #include "engine/Files.h"
 #include "engine/Limits.h"
+#include "engine/Parse.h"
 #include "engine/Paths.h"
-
-#include <charconv>
-#include <system_error>
 
 namespace Zeni::detail {
 
@@ -40,8 +38,8 @@ bool parse_bool(const pugi::xml_node &node, const char *attribute, bool fallback
   const pugi::xml_attribute a = node.attribute(attribute);
   if (!a) return fallback;
   const std::string v = a.value();
-  if (v == "true" || v == "1" || v == "yes") return true;
-  if (v == "false" || v == "0" || v == "no") return false;
+  bool value = fallback;
+  if (parse_switch(v, value)) return value;
   throw Error("Cannot read " + Zeni::quoted(path) + ": " + attribute + "=" + Zeni::quoted(v) +
               " is not true or false");
 }
@@ -54,17 +52,18 @@ int parse_size(const pugi::xml_node &node, const char *attribute, int fallback, 
   const auto bad = [&](const std::string &why) {
     return Error("Cannot read " + Zeni::quoted(path) + ": " + attribute + "=" + Zeni::quoted(v) + " " + why);
   };
-  long long n = 0;
-  const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), n);
-  if (v.empty() || end != v.data() + v.size() ||
-      (error != std::errc() && error != std::errc::result_out_of_range))
+  int n = 0;
+  switch (parse_whole(v, n, 1, largest)) {
+  case Parse_Status::ok:
+    return n;
+  case Parse_Status::not_a_number:
     throw bad("is not a whole number");
-  if (error == std::errc::result_out_of_range)
-    throw bad(v[0] == '-' ? "is not a positive size"
-                          : "is too large (at most " + std::to_string(largest) + ")");
-  if (n <= 0) throw bad("is not a positive size");
-  if (n > largest) throw bad("is too large (at most " + std::to_string(largest) + ")");
-  return static_cast<int>(n);
+  case Parse_Status::out_of_range:
+    break;
+  }
+  throw bad(v[0] == '-' || v == "0" || v == "+0" || v.find_first_not_of("-+0") == std::string::npos
+                ? "is not a positive size"
+                : "is too large (at most " + std::to_string(largest) + ")");
 }
 
 } // namespace Zeni::detail
