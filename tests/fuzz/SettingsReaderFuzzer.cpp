@@ -12,11 +12,13 @@
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  // One file of the fuzzer's own, in a folder of its own.
+  // One file of the fuzzer's own, in a folder of its own; in memory where
+  // there is such a folder, as every write is synced.
   static const std::string path = [] {
-    char folder[] = "/tmp/velquor-settings-fuzz-XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    return std::string(folder) + "/settings.xml";
+    std::string folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm/velquor-settings-fuzz-XXXXXX"
+                                                       : "/tmp/velquor-settings-fuzz-XXXXXX";
+    if (!mkdtemp(folder.data())) std::abort();
+    return folder + "/settings.xml";
   }();
   const std::string problem =
       settings_checks::checkSettingsRoundTrip(std::string(reinterpret_cast<const char *>(data), size), path);
