@@ -52,6 +52,8 @@ void LevelEditor::releaseInput() {
   panning = false;
   buttonDown = false;
   stretching = nullptr;
+  resizing_ = nullptr;
+  banding_ = false;
   dragTarget = nullptr;
   dragCharacter = nullptr;
 }

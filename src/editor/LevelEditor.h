@@ -14,8 +14,9 @@
 // object index), LevelEditorView.cpp (view maths, scrolling),
 // LevelEditorInput.cpp (key and button mapping, F1 help),
 // LevelEditorGestures.cpp (add, grab, copy, stretch, delete),
-// LevelEditorUndo.cpp (the edit funnel and undo), LevelEditorRender.cpp
-// (backdrop and drawing).
+// LevelEditorUndo.cpp (the edit funnel and undo), LevelEditorSelection.cpp
+// (the selection and the rubber band), LevelEditorRender.cpp (backdrop and
+// drawing).
 #pragma once
 
 #include "characters/Player.h"
@@ -25,8 +26,10 @@
 #include "engine/Events.h"
 #include "engine/Gamestate.h"
 #include "engine/Quadrilateral.h"
+#include "engine/Video.h"
 #include "play/LevelFile.h"
 #include "play/LevelScene.h"
+#include "world/Box.h"
 #include "world/GameObject.h"
 #include "world/HealthPack.h"
 #include "world/Platform.h"
@@ -36,6 +39,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class LevelEditor : public Zeni::Gamestate_Base {
@@ -71,6 +76,8 @@ public:
   bool scrollUp = false;
   bool scrollDown = false;
   std::string tool = "Platform";
+  // The tool (key S) with which a drag on empty space draws a rubber band.
+  static constexpr const char *selectTool = "Select";
   // Set when something other than a regular file stands where the level
   // file belongs (a FIFO, a device, a folder, an unreadable file): why. The
   // editor then never saves over it; saves go to the recovery folder.
@@ -160,8 +167,8 @@ public:
   // What opening the level found (reader stop, level checks), as shown.
   const std::vector<std::string> &openFindings() const { return openFindings_; }
   const EditorNotices &notices() const { return notices_; }
-  // The keys, as F1 shows them.
-  static const std::vector<std::string> &helpLines();
+  // The keys, as F1 shows them (in the player's language).
+  static std::vector<std::string> helpLines();
   // Fits the ground and the two background areas around the level.
   void rebuildBackdrop();
   // Grows the view by amount world units on each side (negative zooms in);
@@ -170,6 +177,66 @@ public:
   // The platform, character body, health pack or player body at point, in
   // that order of precedence; null over empty space.
   GameObject *findObjectAt(const Vector2 &point);
+
+  // The selection (LevelEditorSelection.cpp): any of the platforms, the
+  // character bodies, the health packs and the player's body, drawn
+  // outlined. Shift + click adds or removes one object, Shift + drag on empty
+  // space (or a drag with the "Select" tool) draws a rubber band, Ctrl+A
+  // takes everything. Dragging a selected object moves the whole selection,
+  // Ctrl-dragging it copies the whole selection, Delete deletes it (all but
+  // the player's start); each of these is one undo step.
+  bool isSelected(const GameObject *object) const { return selected_.count(object) != 0; }
+  std::size_t selectionSize() const { return selected_.size(); }
+  void selectAll();
+  void clearSelection() { selected_.clear(); }
+  // False when nothing but the player's start (or nothing) was selected.
+  bool deleteSelection();
+  // Moves every selected object by delta, as one undo step.
+  void moveSelection(const Vector2 &delta);
+  // Cut, copy, paste, duplicate (LevelEditorClipboard.cpp): Ctrl+X, Ctrl+C,
+  // Ctrl+V (at the pointer), Ctrl+D. The clipboard holds level records, one
+  // a line. Each tells what it did over the view; false when it did nothing.
+  bool copySelection();
+  bool cutSelection();
+  bool paste();
+  bool duplicateSelection();
+  // The selected objects but the player's start as level records.
+  std::string selectionText() const;
+  // The level records in a text (bare records, or a whole level file);
+  // false with why when the text is anything else.
+  static bool recordsFromText(const std::string &text, std::vector<LevelRecord> &records, std::string &why);
+
+  // The grid (LevelEditorGrid.cpp): G shows it and makes adding, moving and
+  // resizing snap to it (platforms by their corners, everything else by its
+  // centre); [ and ] change its size; Shift+arrows nudge the selection by
+  // one step.
+  bool gridShown = false;
+  int gridSize = 25;
+  static constexpr int gridSizes[] = {5, 10, 25, 50, 100, 200};
+  // The point on the grid nearest to point when the grid is shown, else
+  // point itself.
+  Vector2 snap(const Vector2 &point) const;
+  // delta changed so that reference + delta lies on the grid (when shown).
+  Vector2 snapDelta(const Vector2 &reference, const Vector2 &delta) const;
+  // Steps the grid size up or down the list.
+  void changeGridSize(int steps);
+  // Moves the selection by (dx, dy) grid steps, as one undo step.
+  void nudge(int dx, int dy);
+
+  // Resize handles (LevelEditorGestures.cpp): a platform selected alone
+  // shows eight, at its corners and the middles of its sides; dragging one
+  // moves those sides (to the grid when it is shown), as one undo step.
+  enum Side : unsigned { LeftSide = 1, RightSide = 2, TopSide = 4, BottomSide = 8 };
+  // The platform whose handles are shown, or null.
+  Platform *handledPlatform() const;
+  // The sides a handle at the window point moves (0 for none).
+  unsigned handleAt(int x, int y) const;
+  // Handles' half width in window pixels.
+  static constexpr float handleReach = 6.0f;
+
+  // The rubber band while it is drawn, in world units.
+  bool banding() const { return banding_; }
+  Box band() const;
 
 private:
   // Loading and its findings (LevelEditorLoad.cpp).
@@ -200,13 +267,49 @@ private:
   void rightPress(const Vector2 &world);
   void add(const Vector2 &world);
   void moveGrabbed(const Vector2 &to);
+  // Moves the held handle's sides to world.
+  void resizeTo(const Vector2 &world);
   // Reshapes the platform being stretched to reach world.
   void stretchTo(const Vector2 &world);
   // Ends the grab if it refers to object or character.
   void releaseGrabOf(const GameObject *object, const Player *character);
+  // The point of an object that snaps to the grid: a platform's upper-left
+  // corner, anything else's centre.
+  static Vector2 snapReference(const GameObject &object);
+  // How far what is grabbed moves for the pointer at world: as far as the
+  // pointer moved, or to the grid.
+  Vector2 dragDelta(const Vector2 &world) const;
   // A change of the object, as one step of the current grab; after starts
   // as the object stands.
   Edit grabChange(Group group, std::size_t index) const;
+
+  // Drawing (LevelEditorRender.cpp).
+  void renderSelection(Zeni::Video &video, const Zeni::Point2i &window) const;
+  void renderGrid(Zeni::Video &video, const Zeni::Point2i &window) const;
+  // In window coordinates.
+  void renderHandles(Zeni::Video &video, const Zeni::Point2i &window) const;
+
+  // The selection (LevelEditorSelection.cpp).
+  struct Entry {
+    Group group;
+    std::size_t index;
+  };
+  // The selected objects in list order: the player, platforms, characters,
+  // health packs.
+  std::vector<Entry> selectedEntries() const;
+  GameObject *objectAt(const Entry &entry) const;
+  void toggleSelected(GameObject *object);
+  // Selects what lies wholly inside the box, adding to the selection or
+  // replacing it.
+  void selectInside(const Box &box, bool add);
+  // Inserts copies of the selected objects but the player's start (as the
+  // records say; a boss stays a boss) at the ends of their lists within the
+  // gesture; they become the selection. Returns the copy of follow (or the
+  // first copy when follow was not copied), null when nothing was copied.
+  GameObject *copySelectionInPlace(unsigned gesture, const GameObject *follow);
+  void moveEntries(const std::vector<Entry> &entries, const Vector2 &delta, unsigned gesture);
+  void startBand(const Vector2 &world, bool add);
+  void endBand();
 
   // The edit funnel and undo (LevelEditorUndo.cpp).
   unsigned beginGesture() { return ++gesture_; }
@@ -216,6 +319,7 @@ private:
   void remove(Group group, std::size_t index);
   void perform(const Edit &edit, bool forward);
   bool replayGesture(std::vector<Edit> &from, std::vector<Edit> &to, bool forward);
+  std::size_t listSize(Group group) const;
   // Which list holds the object (or whose body it is), and where.
   bool locate(const GameObject *object, Group &group, std::size_t &index) const;
 
@@ -231,11 +335,26 @@ private:
   bool indexed_ = false;
   std::vector<std::size_t> nearby_;
 
+  std::unordered_set<const GameObject *> selected_;
+  bool banding_ = false;
+  bool bandAdds_ = false;
+  Vector2 bandStart_;
+  Vector2 bandEnd_;
+  bool groupDrag_ = false;       // the grab moves the whole selection
+  Platform *resizing_ = nullptr; // the platform whose handle is held
+  unsigned resizeSides_ = 0;
+  Box resizeFrom_;
+  Vector2 grabOffset_; // the grabbed object's snap reference less the pointer at the grab
+
   int levelNumber_;
   std::uint64_t scrollMs_ = 0; // scrollTime in whole milliseconds
   bool shiftHeld_ = false;
   std::vector<Edit> done_;
   std::vector<Edit> undone_;
+  // Where in done_ each object's first edit of the current gesture is, so
+  // that every move of a dragged selection joins it.
+  unsigned mergeGesture_ = 0;
+  std::unordered_map<std::uint64_t, std::size_t> mergeAt_;
   unsigned gesture_ = 0;
   unsigned grabGesture_ = 0; // the gesture of the current grab or stretch
   std::uint64_t revision_ = 0;

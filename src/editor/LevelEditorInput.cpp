@@ -17,19 +17,50 @@ void LevelEditor::on_key(const Zeni::Key_Event &event) {
     Zeni::get_Game().pop_state();
     break;
   case Zeni::Key::B:
-    tool = "Boss";
+    if (!ctrl) tool = "Boss";
     break;
   case Zeni::Key::C:
-    tool = "Civilian";
+    if (!ctrl)
+      tool = "Civilian";
+    else if (event.pressed)
+      copySelection();
     break;
   case Zeni::Key::E:
-    tool = "Enemy";
+    if (!ctrl) tool = "Enemy";
     break;
   case Zeni::Key::H:
-    tool = "HealthPack";
+    if (!ctrl) tool = "HealthPack";
     break;
   case Zeni::Key::P:
-    tool = "Platform";
+    if (!ctrl) tool = "Platform";
+    break;
+  case Zeni::Key::S:
+    if (!ctrl) tool = selectTool;
+    break;
+  case Zeni::Key::A:
+    if (event.pressed && ctrl) shift ? clearSelection() : selectAll();
+    break;
+  case Zeni::Key::G:
+    if (event.pressed && !ctrl) gridShown = !gridShown;
+    break;
+  case Zeni::Key::LeftBracket:
+    if (event.pressed) changeGridSize(-1);
+    break;
+  case Zeni::Key::RightBracket:
+    if (event.pressed) changeGridSize(1);
+    break;
+  case Zeni::Key::X:
+    if (event.pressed && ctrl) cutSelection();
+    break;
+  case Zeni::Key::V:
+    if (event.pressed && ctrl) paste();
+    break;
+  case Zeni::Key::D:
+    if (event.pressed && ctrl) duplicateSelection();
+    break;
+  case Zeni::Key::Delete:
+  case Zeni::Key::Backspace:
+    if (event.pressed) deleteSelection();
     break;
   case Zeni::Key::Z:
     if (event.pressed && ctrl) shift ? redo() : undo();
@@ -38,16 +69,32 @@ void LevelEditor::on_key(const Zeni::Key_Event &event) {
     if (event.pressed && ctrl) redo();
     break;
   case Zeni::Key::Up:
-    scrollUp = event.pressed;
+    // With Shift an arrow nudges the selection by one grid step instead.
+    if (event.pressed && shift)
+      nudge(0, -1);
+    else
+      scrollUp = event.pressed;
     break;
   case Zeni::Key::Down:
-    scrollDown = event.pressed;
+    // With Shift an arrow nudges the selection by one grid step instead.
+    if (event.pressed && shift)
+      nudge(0, 1);
+    else
+      scrollDown = event.pressed;
     break;
   case Zeni::Key::Right:
-    scrollRight = event.pressed;
+    // With Shift an arrow nudges the selection by one grid step instead.
+    if (event.pressed && shift)
+      nudge(1, 0);
+    else
+      scrollRight = event.pressed;
     break;
   case Zeni::Key::Left:
-    scrollLeft = event.pressed;
+    // With Shift an arrow nudges the selection by one grid step instead.
+    if (event.pressed && shift)
+      nudge(-1, 0);
+    else
+      scrollLeft = event.pressed;
     break;
   case Zeni::Key::F1:
     if (event.pressed) helpShown = !helpShown;
@@ -109,34 +156,51 @@ void LevelEditor::on_mouse_motion(const Zeni::Mouse_Motion_Event &event) {
     return;
   }
   const Vector2 world = pointerToWorld(event.x, event.y);
-  if (dragTarget)
-    moveGrabbed(dragTarget->position + (world - lastPointerWorld));
+  if (banding_)
+    bandEnd_ = world;
+  else if (resizing_)
+    resizeTo(world);
+  else if (dragTarget && groupDrag_)
+    moveEntries(selectedEntries(), dragDelta(world), grabGesture_);
+  else if (dragTarget)
+    moveGrabbed(dragTarget->position + dragDelta(world));
   else if (stretching)
     stretchTo(world);
   lastPointerWorld = world;
 }
 
-const std::vector<std::string> &LevelEditor::helpLines() {
-  // English here; drawn translated.
-  static const std::vector<std::string> lines = {
-      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in titleButton.
-      Zeni::tr_noop("Left button: add on empty space, or grab and move"),
-      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in titleButton.
-      Zeni::tr_noop("Ctrl + left button: grab a copy"),
-      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in titleButton.
+std::vector<std::string> LevelEditor::helpLines() {
+  static const char *const lines[] = {
+      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
+      Zeni::tr_noop("Left button: add on empty space, or grab and move (all the selection)"),
+      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
+      Zeni::tr_noop("Ctrl + left button: grab a copy (of all the selection)"),
+      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
       Zeni::tr_noop("Right button: delete    Middle button: pan"),
-      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in titleButton.
+      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
       Zeni::tr_noop("Wheel: zoom    Arrow keys: scroll"),
-      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in titleButton.
+      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
       Zeni::tr_noop("P C E B H: add platforms, civilians, enemies, bosses, health packs"),
-      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in titleButton.
+      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
+      Zeni::tr_noop("S: select with a band    Shift + click: add or remove    Shift + drag: add a band"),
+      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
+      Zeni::tr_noop("Ctrl+A: select all    Ctrl+Shift+A: select none    Delete: delete the selection"),
+      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
+      Zeni::tr_noop("Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+D: copy, cut, paste at the pointer, duplicate"),
+      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
+      Zeni::tr_noop("G: grid and snapping    [ and ]: grid size    Shift + arrow keys: nudge the selection"),
+      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
+      Zeni::tr_noop("A platform selected alone: drag its handles to resize it"),
+      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
       Zeni::tr_noop("Ctrl+Z: undo    Ctrl+Y or Ctrl+Shift+Z: redo"),
-      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in titleButton.
+      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
       Zeni::tr_noop("F5: save    F9: play this level (Escape comes back)"),
-      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in titleButton.
+      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
       Zeni::tr_noop("Page Up / Page Down: save and edit the previous / next level"),
-      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in titleButton.
+      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
       Zeni::tr_noop("F1: show or hide these keys    Escape: save and leave"),
   };
-  return lines;
+  std::vector<std::string> shown;
+  for (const char *line : lines) shown.push_back(Zeni::tr(line));
+  return shown;
 }

@@ -19,6 +19,12 @@ void LevelEditor::clearLevel() {
   stretching = nullptr;
   dragTarget = nullptr;
   dragCharacter = nullptr;
+  selected_.clear();
+  banding_ = false;
+  groupDrag_ = false;
+  resizing_ = nullptr;
+  mergeAt_.clear();
+  mergeGesture_ = 0;
   platforms.clear();
   characters.clear();
   healthPacks.clear();

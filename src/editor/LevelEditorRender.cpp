@@ -10,8 +10,10 @@
 #include "play/LevelExtents.h"
 #include "play/SignDrawing.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,7 +30,17 @@ std::string toolLabel(const std::string &tool) {
   if (tool == "Boss") return Zeni::trc("editor tool", "Boss");
   // TRANSLATORS: an editor tool, in the editor's top line.
   if (tool == "HealthPack") return Zeni::trc("editor tool", "HealthPack");
+  // TRANSLATORS: an editor tool, in the editor's top line.
+  if (tool == "Select") return Zeni::trc("editor tool", "Select");
   return tool;
+}
+
+// A frame of thickness t just inside the box, in the current view.
+void outline(Zeni::Video &video, const Box &b, float t, const Zeni::Color &color) {
+  video.render_rectangle(Zeni::Point2f(b.left, b.top), Zeni::Point2f(b.right, b.top + t), color);
+  video.render_rectangle(Zeni::Point2f(b.left, b.bottom - t), Zeni::Point2f(b.right, b.bottom), color);
+  video.render_rectangle(Zeni::Point2f(b.left, b.top + t), Zeni::Point2f(b.left + t, b.bottom - t), color);
+  video.render_rectangle(Zeni::Point2f(b.right - t, b.top + t), Zeni::Point2f(b.right, b.bottom - t), color);
 }
 
 } // namespace
@@ -83,33 +95,127 @@ void LevelEditor::render() {
   video.render(upperBackground);
   video.render(lowerBackground);
   if (ground) ground->render();
+  renderGrid(video, window);
   for (const auto &platform : platforms) platform->render();
   for (const Sign &sign : scene.signs) drawSign(sign);
   for (const auto &character : characters) character->draw();
   for (const auto &pack : healthPacks) pack->render();
   if (player) player->draw();
+  renderSelection(video, window);
 
   video.set_2d(
       {Zeni::Point2f(0.0f, 0.0f), Zeni::Point2f(static_cast<float>(window.x), static_cast<float>(window.y))},
       {Zeni::Point2i(0, 0), window});
+  renderHandles(video, window);
   const Zeni::Font &font = Zeni::get_Fonts()["titleButton"];
   // TRANSLATORS: the editor's top line: {0} is the tool (Platform, Civilian, ...), {1} the level's
   // number. With {0} as "Gesundheitspaket" and {1} as "3" it fits 760 px in titleButton.
-  font.render_text(
-      Zeni::fill(Zeni::tr("{0}  -  Level {1}  (F1: keys)"), {toolLabel(tool), std::to_string(levelNumber_)}),
-      Zeni::Point2f(10.0f, 10.0f), Zeni::Color(), Zeni::Justify::Left);
+  std::string status =
+      Zeni::fill(Zeni::tr("{0}  -  Level {1}  (F1: keys)"), {toolLabel(tool), std::to_string(levelNumber_)});
+  // TRANSLATORS: after the editor's top line while the grid is shown; {0} is its step.
+  if (gridShown) status += Zeni::fill(Zeni::tr("  -  grid {0}"), {std::to_string(gridSize)});
+  if (!selected_.empty())
+    // TRANSLATORS: after the editor's top line while objects are selected; {0} is how many.
+    status += Zeni::fill(Zeni::trn("  -  {0} selected", "  -  {0} selected", selected_.size()),
+                         {std::to_string(selected_.size())});
+  font.render_text(status, Zeni::Point2f(10.0f, 10.0f), Zeni::Color(), Zeni::Justify::Left);
   const float width = window.x > 0 ? static_cast<float>(window.x) : 800.0f;
   float y = 10.0f + font.get_text_height() + 8.0f;
   if (helpShown) {
-    const float lineHeight = font.get_text_height();
-    const float height = lineHeight * static_cast<float>(helpLines().size());
+    const Zeni::Font &small = Zeni::get_Fonts()["hudSmall"];
+    const std::vector<std::string> lines = helpLines();
+    const float lineHeight = small.get_text_height() + 2.0f;
+    const float height = lineHeight * static_cast<float>(lines.size());
     video.render_rectangle(Zeni::Point2f(5.0f, y - 4.0f), Zeni::Point2f(width - 5.0f, y + height + 4.0f),
                            Zeni::Color(0.75f, 0.0f, 0.0f, 0.1f));
-    for (const std::string &line : helpLines()) {
-      font.render_text(Zeni::tr(line.c_str()), Zeni::Point2f(15.0f, y), Zeni::Color(), Zeni::Justify::Left);
+    for (const std::string &line : lines) {
+      small.render_text(line, Zeni::Point2f(15.0f, y), Zeni::Color(), Zeni::Justify::Left);
       y += lineHeight;
     }
     y += 12.0f;
   }
   notices_.render(Zeni::get_Timer().get_time_ms(), y, width);
+}
+
+void LevelEditor::renderSelection(Zeni::Video &video, const Zeni::Point2i &window) const {
+  if (selected_.empty() && !banding_) return;
+  const float pixel =
+      (viewLowerRight.x - viewUpperLeft.x) / static_cast<float>(window.x > 0 ? window.x : 800);
+  // Bright and two pixels wide whatever the zoom, a little outside the
+  // object so that its own edge stays visible.
+  const Zeni::Color selectedColour(1.0f, 0.25f, 0.95f, 1.0f);
+  for (const Entry &entry : selectedEntries()) {
+    const GameObject *object = objectAt(entry);
+    if (!object) continue;
+    Box box = Box::around(object->shape);
+    if (!box.finite()) continue;
+    box.left -= 2.0f * pixel;
+    box.top -= 2.0f * pixel;
+    box.right += 2.0f * pixel;
+    box.bottom += 2.0f * pixel;
+    outline(video, box, 2.0f * pixel, selectedColour);
+  }
+  if (banding_) {
+    const Box b = band();
+    video.render_rectangle(Zeni::Point2f(b.left, b.top), Zeni::Point2f(b.right, b.bottom),
+                           Zeni::Color(0.2f, 0.25f, 0.95f, 1.0f));
+    outline(video, b, pixel, selectedColour);
+  }
+}
+
+void LevelEditor::renderGrid(Zeni::Video &video, const Zeni::Point2i &window) const {
+  if (!gridShown || gridSize <= 0) return;
+  const float pixel =
+      (viewLowerRight.x - viewUpperLeft.x) / static_cast<float>(window.x > 0 ? window.x : 800);
+  if (!(pixel > 0.0f) || !std::isfinite(pixel)) return;
+  // Lines closer than 8 pixels would grey the view: then every second,
+  // fifth, tenth ... line is drawn.
+  float step = static_cast<float>(gridSize);
+  for (int i = 0; step / pixel < 8.0f && i < 40; ++i) step *= (i % 2 == 0) ? 2.0f : 2.5f;
+  const Zeni::Color faint(0.18f, 1.0f, 1.0f, 1.0f);
+  const float left = std::floor(viewUpperLeft.x / step) * step;
+  const float top = std::floor(viewUpperLeft.y / step) * step;
+  // Counted, not stepped: far out a float plus a step may be the float.
+  const auto lines = [step](float span) {
+    const float n = span / step + 1.0f;
+    return n >= 1.0f ? static_cast<int>(std::fmin(n, 1000.0f)) : 0;
+  };
+  const int columns = lines(viewLowerRight.x - left);
+  const int rows = lines(viewLowerRight.y - top);
+  for (int i = 0; i < columns; ++i) {
+    const float x = left + static_cast<float>(i) * step;
+    video.render_rectangle(Zeni::Point2f(x, viewUpperLeft.y), Zeni::Point2f(x + pixel, viewLowerRight.y),
+                           faint);
+  }
+  for (int i = 0; i < rows; ++i) {
+    const float y = top + static_cast<float>(i) * step;
+    video.render_rectangle(Zeni::Point2f(viewUpperLeft.x, y), Zeni::Point2f(viewLowerRight.x, y + pixel),
+                           faint);
+  }
+}
+
+void LevelEditor::renderHandles(Zeni::Video &video, const Zeni::Point2i &window) const {
+  const Platform *platform = handledPlatform();
+  if (!platform) return;
+  const Box box = Box::around(platform->shape);
+  if (!box.finite()) return;
+  const float sx = static_cast<float>(window.x > 0 ? window.x : 800) / (viewLowerRight.x - viewUpperLeft.x);
+  const float sy = static_cast<float>(window.y > 0 ? window.y : 600) / (viewLowerRight.y - viewUpperLeft.y);
+  const float left = (box.left - viewUpperLeft.x) * sx, right = (box.right - viewUpperLeft.x) * sx;
+  const float top = (box.top - viewUpperLeft.y) * sy, bottom = (box.bottom - viewUpperLeft.y) * sy;
+  const float mx = (left + right) / 2.0f, my = (top + bottom) / 2.0f;
+  const float r = handleReach - 1.0f;
+  for (const auto &[x, y] : {std::pair{left, top},
+                             {mx, top},
+                             {right, top},
+                             {right, my},
+                             {right, bottom},
+                             {mx, bottom},
+                             {left, bottom},
+                             {left, my}}) {
+    video.render_rectangle(Zeni::Point2f(x - r - 1.0f, y - r - 1.0f),
+                           Zeni::Point2f(x + r + 1.0f, y + r + 1.0f), Zeni::Color(1.0f, 0.05f, 0.05f, 0.1f));
+    video.render_rectangle(Zeni::Point2f(x - r + 1.0f, y - r + 1.0f),
+                           Zeni::Point2f(x + r - 1.0f, y + r - 1.0f), Zeni::Color(1.0f, 0.25f, 0.95f, 1.0f));
+  }
 }

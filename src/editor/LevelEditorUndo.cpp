@@ -106,17 +106,21 @@ void LevelEditor::remove(Group group, std::size_t index) {
   case Group::Platforms:
     if (index >= platforms.size()) return;
     if (stretching == platforms[index].get()) stretching = nullptr;
+    if (resizing_ == platforms[index].get()) resizing_ = nullptr;
     releaseGrabOf(platforms[index].get(), nullptr);
+    selected_.erase(platforms[index].get());
     platforms.erase(platforms.begin() + static_cast<std::ptrdiff_t>(index));
     break;
   case Group::Characters:
     if (index >= characters.size()) return;
     releaseGrabOf(characters[index]->body.get(), characters[index].get());
+    selected_.erase(characters[index]->body.get());
     characters.erase(characters.begin() + static_cast<std::ptrdiff_t>(index));
     break;
   case Group::HealthPacks:
     if (index >= healthPacks.size()) return;
     releaseGrabOf(healthPacks[index].get(), nullptr);
+    selected_.erase(healthPacks[index].get());
     healthPacks.erase(healthPacks.begin() + static_cast<std::ptrdiff_t>(index));
     break;
   }
@@ -146,20 +150,47 @@ void LevelEditor::applyEdit(Edit edit) {
   if (edit.gesture == 0) edit.gesture = beginGesture();
   perform(edit, true);
   undone_.clear();
+  if (edit.gesture != mergeGesture_) {
+    mergeGesture_ = edit.gesture;
+    mergeAt_.clear();
+  }
+  const std::uint64_t key = (static_cast<std::uint64_t>(edit.group) << 56) | edit.index;
   bool merged = false;
-  if (edit.kind == Edit::Kind::Change && !done_.empty()) {
-    // A drag or a stretch is one step: its moves join the grab's first edit
-    // of the object (its insertion, for a copy or a new platform).
-    Edit &last = done_.back();
-    if (last.gesture == edit.gesture && last.group == edit.group && last.index == edit.index &&
-        last.kind != Edit::Kind::Erase) {
-      last.after = edit.after;
+  if (edit.kind == Edit::Kind::Change) {
+    // A drag or a stretch is one step: its moves join the gesture's first
+    // edit of the object (its insertion, for a copy or a new platform).
+    const auto earlier = mergeAt_.find(key);
+    if (earlier != mergeAt_.end()) {
+      done_[earlier->second].after = edit.after;
       merged = true;
     }
   }
-  if (!merged) done_.push_back(std::move(edit));
+  if (!merged) {
+    const bool appended = edit.kind == Edit::Kind::Insert && edit.index + 1 == listSize(edit.group);
+    // An erasure or an insertion in the middle moves the objects after it:
+    // later edits of the gesture start afresh.
+    if (edit.kind == Edit::Kind::Erase || (edit.kind == Edit::Kind::Insert && !appended))
+      mergeAt_.clear();
+    else
+      mergeAt_[key] = done_.size();
+    done_.push_back(std::move(edit));
+  }
   modified = true;
   ++revision_;
+}
+
+std::size_t LevelEditor::listSize(Group group) const {
+  switch (group) {
+  case Group::Player:
+    return 1;
+  case Group::Platforms:
+    return platforms.size();
+  case Group::Characters:
+    return characters.size();
+  case Group::HealthPacks:
+    return healthPacks.size();
+  }
+  return 0;
 }
 
 bool LevelEditor::undo() {
@@ -176,8 +207,11 @@ bool LevelEditor::replayGesture(std::vector<Edit> &from, std::vector<Edit> &to, 
   if (from.empty()) return false;
   // Whatever is grabbed may be taken out by the change.
   stretching = nullptr;
+  resizing_ = nullptr;
   dragTarget = nullptr;
   dragCharacter = nullptr;
+  mergeAt_.clear();
+  mergeGesture_ = 0;
   const unsigned gesture = from.back().gesture;
   while (!from.empty() && from.back().gesture == gesture) {
     perform(from.back(), forward);
