@@ -62,7 +62,8 @@ public:
   const std::string &notice() const { return notice_; }
 
 private:
-  struct Pad {
+  // clang-tidy 14 names the index of the implicit copy of an array member.
+  struct Pad { // NOLINT(bugprone-reserved-identifier)
     SDL_GameController *controller = nullptr;
     SDL_JoystickID id = -1;
     int axis[SDL_CONTROLLER_AXIS_MAX] = {};

@@ -12,7 +12,9 @@ public:
   LifeToken() : token_(std::make_shared<char>(0)) {}
   // A copy or move is a different object with its own life.
   LifeToken(const LifeToken &) : LifeToken() {}
-  LifeToken &operator=(const LifeToken &) { return *this; }
+  // Assignment keeps this object's own life: nothing is copied, so
+  // assigning to itself is no different.
+  LifeToken &operator=(const LifeToken &) { return *this; } // NOLINT(bugprone-unhandled-self-assignment)
 
   std::weak_ptr<const char> watch() const { return token_; }
 

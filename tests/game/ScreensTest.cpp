@@ -1,9 +1,9 @@
 #include "engine/Error.h"
 #include "engine/Timer.h"
 #include "engine/Video.h"
-#include "play/GameOver.h"
 #include "game/Instructions.h"
 #include "game/TitleState.h"
+#include "play/GameOver.h"
 #include "support/TestEnvironment.h"
 #include "support/TinyAssets.h"
 

@@ -62,10 +62,9 @@ protected:
     // Into a prefix of its own, as the build of the default target left it.
     dest = dir.path() / "dest";
     usr = dest / "usr";
-    const auto [code, output] =
-        shell("'" + std::string(VELQUOR_CMAKE_COMMAND) + "' --install '" + VELQUOR_BUILD_DIR + "' --prefix '" +
-                  usr.string() + "'",
-              dir.path() / "install.log");
+    const auto [code, output] = shell("'" + std::string(VELQUOR_CMAKE_COMMAND) + "' --install '" +
+                                          VELQUOR_BUILD_DIR + "' --prefix '" + usr.string() + "'",
+                                      dir.path() / "install.log");
     ASSERT_EQ(code, 0) << output;
     ASSERT_TRUE(fs::is_regular_file(usr / "games/velquor")) << output;
   }
@@ -78,11 +77,12 @@ protected:
 
 TEST_F(InstallTest, InstalledGamePlaysAndEditsIntoThePlayersFolderOnly) {
   const auto before = fingerprint(dest);
-  for (const char *file : {"share/games/velquor/config/zenilib.xml", "share/games/velquor/levels/Level1.txt",
-                           "share/games/velquor/fonts/DejaVu-LICENSE.txt", "share/doc/velquor/copyright",
-                           "share/man/man6/velquor.6.gz", "share/icons/hicolor/scalable/apps/velquor.svg",
-                           "share/icons/hicolor/48x48/apps/velquor.png",
-                           "share/locale/de/LC_MESSAGES/velquor.mo", "share/locale/fr/LC_MESSAGES/velquor.mo"})
+  for (const char *file :
+       {"share/games/velquor/config/zenilib.xml", "share/games/velquor/levels/Level1.txt",
+        "share/games/velquor/fonts/DejaVu-LICENSE.txt", "share/doc/velquor/copyright",
+        "share/man/man6/velquor.6.gz", "share/icons/hicolor/scalable/apps/velquor.svg",
+        "share/icons/hicolor/48x48/apps/velquor.png", "share/locale/de/LC_MESSAGES/velquor.mo",
+        "share/locale/fr/LC_MESSAGES/velquor.mo"})
     EXPECT_TRUE(before.count("usr/" + std::string(file))) << file;
 
   const fs::path elsewhere = dir.path() / "elsewhere";

@@ -48,23 +48,24 @@ TEST(PlayHarness, ThreeLevelsWithoutABossGoThroughLevelCompleteTwiceToYouWinAndB
                   "L" + std::to_string(n) +
                       "\nPlayer 100 500\nPlatform 400 600 800 40 Platform\nCivilian 300 450\nEnd");
   const harness::GameRun run = runGame(dir,
-                              std::string(clickPlay) + "10 key-down Return\n11 key-up Return\n"
-                                                       "20 key-down Return\n21 key-up Return\n"
-                                                       "30 key-down Return\n31 key-up Return\n",
-                              40);
+                                       std::string(clickPlay) + "10 key-down Return\n11 key-up Return\n"
+                                                                "20 key-down Return\n21 key-up Return\n"
+                                                                "30 key-down Return\n31 key-up Return\n",
+                                       40);
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.output, std::string(opening) + throughTheThreeLevels +
-                           "pop GameOver YouWin\n"
-                           "quit\n");
+                            "pop GameOver YouWin\n"
+                            "quit\n");
 }
 
 TEST(PlayHarness, EscapeDuringPlayReturnsToTheTitleMenuWhichStartsAgainAtLevelOne) {
   TempWorkDir dir;
   dir.writeFile(levelFileName(1), "L1 Player 100 500 Boss 4000 400 End");
-  const harness::GameRun run = runGame(dir,
-                              std::string(clickPlay) + "10 key-down Escape\n11 key-up Escape\n"
-                                                       "20 mouse-down 1 125 355\n21 mouse-up 1 125 355\n",
-                              30);
+  const harness::GameRun run =
+      runGame(dir,
+              std::string(clickPlay) + "10 key-down Escape\n11 key-up Escape\n"
+                                       "20 mouse-down 1 125 355\n21 mouse-up 1 125 355\n",
+              30);
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.output,
             std::string(opening) + "push PlayState 1 0\npop PlayState 1 0\npush PlayState 1 0\nquit\n");
@@ -72,7 +73,8 @@ TEST(PlayHarness, EscapeDuringPlayReturnsToTheTitleMenuWhichStartsAgainAtLevelOn
 
 TEST(PlayHarness, MissingLevelFilesStillGiveLevelsThatPlay) {
   TempWorkDir dir; // no level files at all
-  const harness::GameRun run = runGame(dir, std::string(clickPlay) + "10 key-down Return\n20 key-down Return\n", 30);
+  const harness::GameRun run =
+      runGame(dir, std::string(clickPlay) + "10 key-down Return\n20 key-down Return\n", 30);
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.output, std::string(opening) + throughTheThreeLevels + "quit\n");
 }

@@ -4,8 +4,8 @@
 #include "editor/LevelEditor.h"
 #include "engine/Events.h"
 #include "engine/Gamestate.h"
-#include "play/PlayState.h"
 #include "harness/GameBinary.h"
+#include "play/PlayState.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -147,8 +147,7 @@ TEST_P(GameEndTest, InTheFrameThatPushesAScreenEndsCleanly) {
   dir.writeFile("levels/Level1.txt", "One Player 50 500 Platform 400 560 300 40 Platform Boss 900 400 End");
   for (const char *click : {clickPlay, clickEditor}) {
     SCOPED_TRACE(click);
-    const harness::GameRun run =
-        harness::runGame(at(2, click) + "4 " + GetParam().event + "\n", 40);
+    const harness::GameRun run = harness::runGame(at(2, click) + "4 " + GetParam().event + "\n", 40);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(run.clean()) << run.output;
   }
