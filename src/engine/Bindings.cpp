@@ -2,6 +2,7 @@
 
 #include "engine/Events.h"
 #include "engine/Input.h"
+#include "engine/Translate.h"
 
 #include <cctype>
 
@@ -9,20 +10,21 @@ namespace Zeni {
 
 namespace {
 
+// TRANSLATORS: an action the player binds a key to; fits 240 px in titleButton.
 constexpr std::array<Action_Info, action_count> table{{
-    {Action::Walk_Left, "walk-left", "Walk left", Input_Scope::Play, Key::A, Pad::Dpad_Left},
-    {Action::Walk_Right, "walk-right", "Walk right", Input_Scope::Play, Key::D, Pad::Dpad_Right},
-    {Action::Jump, "jump", "Jump", Input_Scope::Play, Key::Space, Pad::A},
-    {Action::Fire, "fire", "Fire", Input_Scope::Play, Key::J, Pad::X},
-    {Action::Leap, "leap", "Leap / leave host", Input_Scope::Play, Key::K, Pad::B},
-    {Action::Pause, "pause", "Pause", Input_Scope::Play, Key::P, Pad::Start},
-    {Action::Options, "options", "Options (paused)", Input_Scope::Play, 'o', Pad::Y},
-    {Action::Menu_Up, "menu-up", "Menu up", Input_Scope::Menu, Key::Up, Pad::Dpad_Up},
-    {Action::Menu_Down, "menu-down", "Menu down", Input_Scope::Menu, Key::Down, Pad::Dpad_Down},
-    {Action::Menu_Left, "menu-left", "Menu left", Input_Scope::Menu, Key::Left, Pad::Dpad_Left},
-    {Action::Menu_Right, "menu-right", "Menu right", Input_Scope::Menu, Key::Right, Pad::Dpad_Right},
-    {Action::Menu_Choose, "menu-choose", "Menu choose", Input_Scope::Menu, Key::Return, Pad::A},
-    {Action::Menu_Back, "menu-back", "Menu back", Input_Scope::Menu, Key::Escape, Pad::B},
+    {Action::Walk_Left, "walk-left", tr_noop("Walk left"), Input_Scope::Play, Key::A, Pad::Dpad_Left},
+    {Action::Walk_Right, "walk-right", tr_noop("Walk right"), Input_Scope::Play, Key::D, Pad::Dpad_Right},
+    {Action::Jump, "jump", tr_noop("Jump"), Input_Scope::Play, Key::Space, Pad::A},
+    {Action::Fire, "fire", tr_noop("Fire"), Input_Scope::Play, Key::J, Pad::X},
+    {Action::Leap, "leap", tr_noop("Leap / leave host"), Input_Scope::Play, Key::K, Pad::B},
+    {Action::Pause, "pause", tr_noop("Pause"), Input_Scope::Play, Key::P, Pad::Start},
+    {Action::Options, "options", tr_noop("Options (paused)"), Input_Scope::Play, 'o', Pad::Y},
+    {Action::Menu_Up, "menu-up", tr_noop("Menu up"), Input_Scope::Menu, Key::Up, Pad::Dpad_Up},
+    {Action::Menu_Down, "menu-down", tr_noop("Menu down"), Input_Scope::Menu, Key::Down, Pad::Dpad_Down},
+    {Action::Menu_Left, "menu-left", tr_noop("Menu left"), Input_Scope::Menu, Key::Left, Pad::Dpad_Left},
+    {Action::Menu_Right, "menu-right", tr_noop("Menu right"), Input_Scope::Menu, Key::Right, Pad::Dpad_Right},
+    {Action::Menu_Choose, "menu-choose", tr_noop("Menu choose"), Input_Scope::Menu, Key::Return, Pad::A},
+    {Action::Menu_Back, "menu-back", tr_noop("Menu back"), Input_Scope::Menu, Key::Escape, Pad::B},
 }};
 
 // SDL's own names of the game-controller buttons, in its order.
@@ -41,9 +43,55 @@ constexpr const char *button_names[Pad::count] = {"a",
                                                   "dpdown",
                                                   "dpleft",
                                                   "dpright"};
-constexpr const char *button_labels[Pad::count] = {
-    "A",           "B",  "X",  "Y",        "Back",       "Guide",      "Start",      "Left stick",
-    "Right stick", "LB", "RB", "D-pad up", "D-pad down", "D-pad left", "D-pad right"};
+// TRANSLATORS: the gamepad's buttons as the player sees them; fits 150 px in titleButton.
+constexpr const char *button_labels[Pad::count] = {"A",
+                                                   "B",
+                                                   "X",
+                                                   "Y",
+                                                   tr_noop("Back"),
+                                                   tr_noop("Guide"),
+                                                   tr_noop("Start"),
+                                                   tr_noop("Left stick"),
+                                                   tr_noop("Right stick"),
+                                                   "LB",
+                                                   "RB",
+                                                   tr_noop("D-pad up"),
+                                                   tr_noop("D-pad down"),
+                                                   tr_noop("D-pad left"),
+                                                   tr_noop("D-pad right")};
+
+// Keys with a longer name for the player than in the script format.
+// TRANSLATORS: a key as the player sees it; fits 140 px in titleButton.
+struct Key_Label {
+  int key;
+  const char *label;
+};
+constexpr Key_Label key_labels[] = {
+    {Key::Space, tr_noop("Space")},
+    {Key::Return, tr_noop("Return")},
+    {Key::Tab, tr_noop("Tab")},
+    {Key::Backspace, tr_noop("Backspace")},
+    {Key::Up, tr_noop("Up")},
+    {Key::Down, tr_noop("Down")},
+    {Key::Left, tr_noop("Left")},
+    {Key::Right, tr_noop("Right")},
+    {Key::Insert, tr_noop("Insert")},
+    {Key::Delete, tr_noop("Delete")},
+    {Key::Home, tr_noop("Home")},
+    {Key::End, tr_noop("End")},
+    {Key::PageUp, tr_noop("Page Up")},
+    {Key::PageDown, tr_noop("Page Down")},
+    {Key::LCtrl, tr_noop("Left Ctrl")},
+    {Key::RCtrl, tr_noop("Right Ctrl")},
+    {Key::LShift, tr_noop("Left Shift")},
+    {Key::RShift, tr_noop("Right Shift")},
+    {Key::LAlt, tr_noop("Left Alt")},
+    {Key::RAlt, tr_noop("Right Alt")},
+    {Key::Escape, tr_noop("Esc")},
+    {Key::KPEnter, tr_noop("Keypad Enter")},
+    {Key::CapsLock, tr_noop("Caps Lock")},
+    {Key::Menu, tr_noop("Menu")},
+};
 
 } // namespace
 
@@ -69,18 +117,22 @@ Bindings default_bindings() {
 }
 
 std::string unbindable_key(int key) {
-  if (key <= 0) return "that key has no name";
-  if (key == Key::Escape) return "Escape always leaves";
-  if (key == Key::F1 + 10) return "F11 always switches fullscreen";
-  if (key == Key::F1 + 1 || key == Key::F1 + 2) return key_name(key) + " always sets the music's volume";
-  if (key == Key::F1 + 5 || key == Key::F1 + 6) return key_name(key) + " always sets the effects' volume";
+  if (key <= 0) return tr("that key has no name");
+  if (key == Key::Escape) return tr("Escape always leaves");
+  if (key == Key::F1 + 10) return tr("F11 always switches fullscreen");
+  // TRANSLATORS: {0} is a key (F2, F3).
+  if (key == Key::F1 + 1 || key == Key::F1 + 2)
+    return fill(tr("{0} always sets the music's volume"), {key_name(key)});
+  // TRANSLATORS: {0} is a key (F6, F7).
+  if (key == Key::F1 + 5 || key == Key::F1 + 6)
+    return fill(tr("{0} always sets the effects' volume"), {key_name(key)});
   return "";
 }
 
 std::string unbindable_button(int button) {
-  if (button < 0 || button >= Pad::count) return "that button has no name";
-  if (button == Pad::Back) return "Back always leaves";
-  if (button == Pad::Guide) return "the Guide button belongs to the system";
+  if (button < 0 || button >= Pad::count) return tr("that button has no name");
+  if (button == Pad::Back) return tr("Back always leaves");
+  if (button == Pad::Guide) return tr("the Guide button belongs to the system");
   return "";
 }
 
@@ -132,34 +184,16 @@ std::optional<Action> bound_action(const Bindings &bindings, Input_Scope scope, 
 
 std::string key_label(int key) {
   if (key >= 'a' && key <= 'z') return std::string(1, static_cast<char>(std::toupper(key)));
-  switch (key) {
-  case Key::LCtrl:
-    return "Left Ctrl";
-  case Key::RCtrl:
-    return "Right Ctrl";
-  case Key::LShift:
-    return "Left Shift";
-  case Key::RShift:
-    return "Right Shift";
-  case Key::LAlt:
-    return "Left Alt";
-  case Key::RAlt:
-    return "Right Alt";
-  case Key::PageUp:
-    return "Page Up";
-  case Key::PageDown:
-    return "Page Down";
-  case Key::Escape:
-    return "Esc";
-  default:
-    break;
-  }
-  if (key >= Key::KP0 && key <= Key::KP0 + 9) return "Keypad " + std::to_string(key - Key::KP0);
+  for (const Key_Label &k : key_labels)
+    if (k.key == key) return tr(k.label);
+  // TRANSLATORS: {0} is the digit of a key on the keypad.
+  if (key >= Key::KP0 && key <= Key::KP0 + 9) return fill(tr("Keypad {0}"), {std::to_string(key - Key::KP0)});
   return key_name(key);
 }
 
 std::string button_label(int button) {
-  return button >= 0 && button < Pad::count ? button_labels[button] : "none";
+  // TRANSLATORS: no gamepad button.
+  return button >= 0 && button < Pad::count ? tr(button_labels[button]) : tr("none");
 }
 
 std::string button_name(int button) {

@@ -3,6 +3,7 @@
 #include "engine/Databases.h"
 #include "engine/Video.h"
 
+#include <cmath>
 #include <utility>
 
 namespace Zeni {
@@ -140,15 +141,16 @@ Widget_Focus::Action Widget_Focus::on_key(const Key_Event &event) {
     armed_ = focused() ? sym : 0;
     return Action::None;
   }
-  int step = 0;
-  if (sym == Key::Down || (sym == Key::Tab && !(event.mod & Mod::Shift)))
-    step = 1;
-  else if (sym == Key::Up || sym == Key::Tab)
-    step = -1;
+  // Tab goes in the list's order; the arrows to the nearest button that way,
+  // else round the list.
+  int step = 0, dx = 0, dy = 0;
+  if (sym == Key::Tab)
+    step = event.mod & Mod::Shift ? -1 : 1;
+  else if (sym == Key::Down || sym == Key::Up)
+    dy = step = sym == Key::Down ? 1 : -1;
   else if (sym == Key::Right || sym == Key::Left) {
-    const int direction = sym == Key::Right ? 1 : -1;
-    if (Widget_Button *button = focused(); button && button->on_step(direction)) return Action::Moved;
-    step = direction;
+    dx = step = sym == Key::Right ? 1 : -1;
+    if (Widget_Button *button = focused(); button && button->on_step(dx)) return Action::Moved;
   }
   if (step == 0 || items_.empty()) return Action::None;
   if (!shown_) {
@@ -156,9 +158,43 @@ Widget_Focus::Action Widget_Focus::on_key(const Key_Event &event) {
     shown_ = true;
     return Action::Moved;
   }
+  if (const std::optional<std::size_t> next = nearest(dx, dy)) {
+    index_ = *next;
+    return Action::Moved;
+  }
   const std::size_t n = items_.size();
   index_ = (index_ + (step > 0 ? 1 : n - 1)) % n;
   return Action::Moved;
+}
+
+std::optional<std::size_t> Widget_Focus::nearest(int dx, int dy) const {
+  if ((dx == 0 && dy == 0) || index_ >= items_.size()) return std::nullopt;
+  const auto centre = [](const Widget_Button &b) {
+    return Point2f((b.upper_left.x + b.lower_right.x) / 2.0f, (b.upper_left.y + b.lower_right.y) / 2.0f);
+  };
+  const Widget_Button &from = *items_[index_];
+  const Point2f c = centre(from);
+  std::optional<std::size_t> best;
+  float best_score = 0.0f;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (i == index_) continue;
+    const Widget_Button &to = *items_[i];
+    // Wholly beyond the focused button's edge on that side.
+    const bool beyond = dx > 0   ? to.upper_left.x >= from.lower_right.x - 1.0f
+                        : dx < 0 ? to.lower_right.x <= from.upper_left.x + 1.0f
+                        : dy > 0 ? to.upper_left.y >= from.lower_right.y - 1.0f
+                                 : to.lower_right.y <= from.upper_left.y + 1.0f;
+    if (!beyond) continue;
+    const Point2f t = centre(to);
+    const float along = std::fabs(dx != 0 ? t.x - c.x : t.y - c.y);
+    const float across = std::fabs(dx != 0 ? t.y - c.y : t.x - c.x);
+    const float score = along + 2.0f * across;
+    if (!best || score < best_score) {
+      best = i;
+      best_score = score;
+    }
+  }
+  return best;
 }
 
 void Widget_Focus::on_mouse_motion(const Point2i &pos) {

@@ -10,6 +10,7 @@
 #include "engine/Gamestate.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,12 +86,11 @@ public:
 };
 
 // The keyboard and gamepad focus over a screen's buttons, in a fixed order.
-// Down, Right and Tab move it on, Up, Left and Shift+Tab back (round the
-// ends); Return, Space and the keypad's Enter choose the focused button,
-// Escape goes back. Nothing is focused until a move key is first pressed, so
-// a screen used only with the mouse looks as it always did; the button the
-// pointer enters takes the focus. Choosing and going back happen on the key's
-// release, after a press this focus saw, so that neither the press nor the
+// The arrows move it to the nearest button that way (round the list's ends
+// when there is none), Tab and Shift+Tab on and back in the list; Return, Space and the keypad's Enter choose
+// the focused button, Escape goes back. Nothing is focused until a move key is first pressed, so a screen
+// used only with the mouse looks as it always did; the button the pointer enters takes the focus. Choosing
+// and going back happen on the key's release, after a press this focus saw, so that neither the press nor the
 // release of that key reaches the screen it opens or uncovers.
 class Widget_Focus {
 public:
@@ -113,6 +113,9 @@ public:
   void render() const;
 
 private:
+  // The nearest button wholly beyond the focused one's side (dx, dy).
+  std::optional<std::size_t> nearest(int dx, int dy) const;
+
   std::vector<Widget_Button *> items_;
   std::size_t index_ = 0;
   std::size_t initial_ = 0;

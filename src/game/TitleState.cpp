@@ -10,6 +10,7 @@
 #include "engine/Translate.h"
 #include "engine/Video.h"
 #include "game/Instructions.h"
+#include "play/OptionsState.h"
 #include "play/PlayClock.h"
 #include "play/PlayState.h"
 
@@ -71,6 +72,13 @@ void TitleState::Quit_Button::on_accept() {
   throw Zeni::Quit_Event();
 }
 
+TitleState::Options_Button::Options_Button()
+    : Menu_Button(Point2f(660.0f, 12.0f), Point2f(780.0f, 52.0f), Zeni::tr("Options")) {}
+
+void TitleState::Options_Button::on_accept() {
+  Zeni::get_Game().push_state(std::make_shared<OptionsState>());
+}
+
 TitleState::TitleState()
     : playClock_(std::make_shared<PlayClock>()), editorClock_(std::make_shared<FrameClock>()),
       editorLeft_(std::make_shared<EditorNotices>()) {
@@ -78,7 +86,7 @@ TitleState::TitleState()
   sound.set_BGM_looping(true);
   sound.set_BGM("sounds/BackgroundMusic.ogg");
   sound.play_BGM();
-  focus.set_items({&playButton, &instructionsButton, &editorButton, &quitButton});
+  focus.set_items({&playButton, &instructionsButton, &editorButton, &quitButton, &optionsButton});
 }
 
 // The music keeps playing; it belongs to the engine.
@@ -99,6 +107,7 @@ void TitleState::render() {
   instructionsButton.render();
   editorButton.render();
   quitButton.render();
+  optionsButton.render();
   focus.render();
   editorLeft_->render(Zeni::get_Timer().get_time_ms(), 10.0f, 800.0f);
 }
@@ -118,6 +127,7 @@ void TitleState::on_key(const Zeni::Key_Event &event) {
   instructionsButton.on_key(event.sym, event.pressed);
   editorButton.on_key(event.sym, event.pressed);
   quitButton.on_key(event.sym, event.pressed);
+  optionsButton.on_key(event.sym, event.pressed);
   focus.on_key(event);
 }
 
@@ -127,6 +137,7 @@ void TitleState::on_mouse_motion(const Zeni::Mouse_Motion_Event &event) {
   instructionsButton.on_mouse_motion(pos);
   editorButton.on_mouse_motion(pos);
   quitButton.on_mouse_motion(pos);
+  optionsButton.on_mouse_motion(pos);
   focus.on_mouse_motion(pos);
 }
 
@@ -136,6 +147,7 @@ void TitleState::on_mouse_button(const Zeni::Mouse_Button_Event &event) {
   instructionsButton.on_mouse_button(pos, event.pressed, event.button);
   editorButton.on_mouse_button(pos, event.pressed, event.button);
   quitButton.on_mouse_button(pos, event.pressed, event.button);
+  optionsButton.on_mouse_button(pos, event.pressed, event.button);
 }
 
 const Zeni::Gamepad_Keys *TitleState::gamepad_keys() const {

@@ -56,6 +56,13 @@ public:
     void on_accept() override;
   };
 
+  // Beside the four: the options.
+  class Options_Button : public Menu_Button {
+  public:
+    Options_Button();
+    void on_accept() override;
+  };
+
   TitleState();
   ~TitleState() override;
 
@@ -79,6 +86,8 @@ public:
   Instructions_Button instructionsButton;
   Editor_Button editorButton;
   Quit_Button quitButton;
+  // Top right, clear of the four and of the title picture's own lettering.
+  Options_Button optionsButton;
   // The keyboard's and gamepad's way through the buttons.
   Zeni::Widget_Focus focus;
 

@@ -17,6 +17,7 @@
 #include "play/LevelExtents.h"
 #include "play/LevelFile.h"
 #include "play/LevelObjects.h"
+#include "play/OptionsState.h"
 #include "play/PlayMarks.h"
 #include "play/SignDrawing.h"
 #include "world/BloodEffect.h"
@@ -173,6 +174,9 @@ void PlayState::on_key(const Zeni::Key_Event &event) {
   case Zeni::Key::P:
     if (down) paused = !paused;
     break;
+  case optionsKey:
+    if (down && paused) openOptions();
+    break;
   case Zeni::Key::S:
     player->controls[Player::Down] = down;
     break;
@@ -182,6 +186,13 @@ void PlayState::on_key(const Zeni::Key_Event &event) {
   default:
     break;
   }
+}
+
+void PlayState::openOptions() {
+  // The keys held now are let go on the options screen, out of this state's
+  // sight: nothing stays held when the game resumes.
+  player->controls.fill(false);
+  Zeni::get_Game().push_state(std::make_shared<OptionsState>());
 }
 
 void PlayState::on_active(bool gained) {
@@ -693,13 +704,29 @@ void PlayState::render() {
   font.render_text(time + formatTime(elapsedTime), Point2f(x, 5.0f + font.get_text_height() + 5.0f),
                    Zeni::Color());
   drawHudPanel(*this);
-  if (paused) {
-    // A band across the middle, so the word reads over any scene.
-    const float h = font.get_text_height();
-    video.render_rectangle(Point2f(0.0f, 300.0f - h), Point2f(800.0f, 300.0f + h),
-                           Zeni::Color(0.6f, 0.0f, 0.0f, 0.0f));
-    // TRANSLATORS: across the middle of a paused game; fits 760 px in gameInfo.
-    font.render_text(Zeni::tr("Paused"), Point2f(400.0f, 300.0f - h / 2.0f), Zeni::Color(),
-                     Zeni::Justify::Center);
-  }
+  if (paused) renderPauseBand();
+}
+
+void PlayState::renderPauseBand() const {
+  Zeni::Video &video = Zeni::get_Video();
+  const Zeni::Font &font = Zeni::get_Fonts()["gameInfo"];
+  const Zeni::Font &small = Zeni::get_Fonts()["titleButton"];
+  // A band across the middle, so the words read over any scene.
+  const float h = font.get_text_height();
+  video.render_rectangle(Point2f(0.0f, 300.0f - h),
+                         Point2f(800.0f, 300.0f + h + small.get_text_height() + 8.0f),
+                         Zeni::Color(0.6f, 0.0f, 0.0f, 0.0f));
+  // TRANSLATORS: across the middle of a paused game; fits 760 px in gameInfo.
+  font.render_text(Zeni::tr("Paused"), Point2f(400.0f, 300.0f - h / 2.0f), Zeni::Color(),
+                   Zeni::Justify::Center);
+  using Zeni::Action;
+  const auto both = [](Action a) { return Zeni::bound_key_label(a) + " / " + Zeni::bound_button_label(a); };
+  // TRANSLATORS: under "Paused": the keys (and gamepad buttons) that go on, open the options and leave the
+  // level; {0} as "Page Down / D-pad right"; {1} as "Page Down / D-pad right"; {2} as "Esc / Back"; fits 780
+  // px in titleButton.
+  const std::string keys =
+      Zeni::fill(Zeni::tr("{0}: resume    {1}: options    {2}: leave"),
+                 {both(Action::Pause), both(Action::Options),
+                  Zeni::key_label(Zeni::Key::Escape) + " / " + Zeni::button_label(Zeni::Pad::Back)});
+  small.render_text(keys, Point2f(400.0f, 300.0f + h / 2.0f + 4.0f), Zeni::Color(), Zeni::Justify::Center);
 }

@@ -114,6 +114,12 @@ public:
   // otherwise; switches only on a change.
   void chooseMusic();
 
+  // While paused: the options screen over the paused game.
+  static constexpr int optionsKey = 'o';
+  void openOptions();
+  // "Paused", and the keys and buttons that resume, open the options and leave.
+  void renderPauseBand() const;
+
   // Whether the player is drawn at this hurt timer (it blinks after a hurt).
   static bool playerShown(float hurtTimer);
 

@@ -57,9 +57,12 @@ TEST_F(TitleFocusTest, MoveKeysShowTheFocusThenTakeItRoundTheButtons) {
       {Key::Tab, 0, "Level Editor"},
       {Key::Tab, Zeni::Mod::LShift, "Instructions"},
       {Key::Up, 0, "Play"},
-      {Key::Up, 0, "Quit"}, // round the top
+      {Key::Up, 0, "Options"}, // the nearest above, top right
+      {Key::Down, 0, "Play"},
+      {Key::Left, 0, "Options"}, // nothing to the left: round the list
       {Key::Right, 0, "Play"},
-      {Key::Left, 0, "Quit"},
+      {Key::Tab, Zeni::Mod::LShift, "Options"},
+      {Key::Tab, Zeni::Mod::LShift, "Quit"},
   };
   for (const auto &m : moves) {
     press(m.sym, m.mod);
@@ -125,8 +128,9 @@ TEST_F(TitleFocusTest, ThePointerTakesTheFocusAndQuitByKeyEndsTheGame) {
 }
 
 // With a gamepad alone: the d-pad and the stick move the focus, south
-// chooses, east comes back from the instructions.
-TEST(TitleGamepad, DpadStickAndSouthReachTheInstructionsAndEastComesBack) {
+// chooses, east comes back; from the title to the instructions, the options
+// and into play.
+TEST(TitleGamepad, TheGamepadAloneGoesToTheInstructionsTheOptionsAndPlay) {
   velquor_test::WindowedEngine w;
   auto state = std::make_shared<TitleState>();
   Zeni::get_Game().push_state(state);
@@ -152,10 +156,25 @@ TEST(TitleGamepad, DpadStickAndSouthReachTheInstructionsAndEastComesBack) {
   pad.button(SDL_CONTROLLER_BUTTON_A, false);
   w.step();
   ASSERT_EQ(Zeni::get_Game().top_state()->trace_label(), "Instructions");
-  pad.button(SDL_CONTROLLER_BUTTON_B, true);
-  w.step();
-  pad.button(SDL_CONTROLLER_BUTTON_B, false);
-  w.step();
+  const auto tap = [&](SDL_GameControllerButton b) {
+    pad.button(b, true);
+    w.step();
+    pad.button(b, false);
+    w.step();
+  };
+  tap(SDL_CONTROLLER_BUTTON_B);
   EXPECT_EQ(Zeni::get_Game().top_state()->trace_label(), "TitleState");
+  tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  EXPECT_EQ(focused(), "Options");
+  tap(SDL_CONTROLLER_BUTTON_A);
+  ASSERT_EQ(Zeni::get_Game().top_state()->trace_label(), "OptionsState");
+  tap(SDL_CONTROLLER_BUTTON_B);
+  ASSERT_EQ(Zeni::get_Game().top_state()->trace_label(), "TitleState");
+  tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(focused(), "Play");
+  w.dir().copyLevel("Level1.txt");
+  tap(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_EQ(Zeni::get_Game().top_state()->trace_label(), "PlayState 1 0");
   Zeni::get_Game().clear();
 }
