@@ -7,6 +7,7 @@
 #include "engine/Databases.h"
 #include "engine/Error.h"
 #include "engine/Files.h"
+#include "engine/Limits.h"
 #include "engine/Paths.h"
 #include "engine/Sound_Database.h"
 
@@ -132,13 +133,16 @@ void Sound::set_BGM(const std::string &name) {
   const std::string path = data_file(name);
   stop_BGM();
   // Only a regular file: a FIFO in its place would stop the game waiting.
+  // Bounded like the sounds: the mixer streams the file, and a sparse file
+  // of gigabytes would reach it whole.
   if (audio_open()) {
-    Mix_Music *music = Mix_LoadMUS_RW(detail::open_regular_rw(path, "music file"), 1);
+    Mix_Music *music =
+        Mix_LoadMUS_RW(detail::open_regular_rw(path, "music file", detail::max_music_bytes), 1);
     if (!music) throw Error("Cannot load music " + Zeni::quoted(path) + ": " + Mix_GetError());
     if (current_music()) Mix_FreeMusic(current_music());
     current_music() = music;
   } else {
-    open_regular_file(path, "music file");
+    SDL_RWclose(detail::open_regular_rw(path, "music file", detail::max_music_bytes));
   }
   bgm_path_ = name;
 }

@@ -84,7 +84,9 @@ Sound_Database::Sound_Database(const std::string &path) {
       std::string bytes;
       try {
         bytes = read_regular_file(entry.file, "sound file", max_sound_bytes);
-        entry.length = sound_length(bytes, entry.file);
+        // A header may claim any length (an Ogg granule of 2^63 samples):
+        // kept to one a clock can count.
+        entry.length = std::clamp(sound_length(bytes, entry.file), 0.0, max_sound_seconds);
       } catch (const Error &e) {
         throw Error("Cannot load sound " + Zeni::quoted(name) + ": " + e.what());
       }

@@ -58,26 +58,40 @@ namespace {
 struct Decoded {
   std::string name;
   Texture_Entry entry;
+  Picture_Size size; // from the header, before decoding
   SDL_Surface *surface = nullptr;
   std::exception_ptr error;
 };
 
+// The picture's size from its header; a fault is kept for the job, to be
+// reported in list order.
+void read_size(Decoded &job) {
+  try {
+    SDL_RWops *file = open_regular_rw(job.entry.file, "texture file");
+    try {
+      job.size = picture_size(file, job.entry.file);
+    } catch (const Error &e) {
+      SDL_RWclose(file);
+      throw Error("Cannot load texture " + Zeni::quoted(job.name) + ": " + e.what());
+    }
+    SDL_RWclose(file);
+  } catch (...) {
+    job.error = std::current_exception();
+  }
+}
+
 void decode(Decoded &job) {
+  if (job.error) return;
   try {
     const std::string &name = job.name;
     Texture_Entry &entry = job.entry;
     SDL_RWops *file = open_regular_rw(entry.file, "texture file");
-    try {
-      check_picture_size(file, entry.file);
-    } catch (const Error &e) {
-      SDL_RWclose(file);
-      throw Error("Cannot load texture " + Zeni::quoted(name) + ": " + e.what());
-    }
-    SDL_Surface *surface = IMG_Load_RW(file, 1);
-    if (surface && (surface->w > max_picture_side || surface->h > max_picture_side)) {
+    // The decoder of the type the header showed, and no other.
+    SDL_Surface *surface = IMG_LoadTyped_RW(file, 1, job.size.type);
+    if (surface && (surface->w != job.size.width || surface->h != job.size.height)) {
       SDL_FreeSurface(surface);
       throw Error("Cannot load texture " + Zeni::quoted(name) + " from " + Zeni::quoted(entry.file) +
-                  ": more than " + std::to_string(max_picture_side) + " pixels a side");
+                  ": it decodes to another size than its header gives");
     }
     if (!surface)
       throw Error("Cannot load texture " + Zeni::quoted(name) + " from " + Zeni::quoted(entry.file) + ": " +
@@ -120,6 +134,19 @@ Texture_Database::Texture_Database(const std::string &path) {
     }
   } catch (...) {
     listFault = std::current_exception();
+  }
+  // Every size is known before anything is decoded: a list that would take
+  // more than the bound in all (one big picture named many times) is
+  // refused at once.
+  std::uint64_t total = 0;
+  for (Decoded &job : jobs) {
+    read_size(job);
+    if (job.error) continue;
+    total += job.size.bytes();
+    if (total > max_pictures_bytes)
+      throw Error("Cannot load texture " + Zeni::quoted(job.name) + " from " + Zeni::quoted(job.entry.file) +
+                  ": the pictures of " + Zeni::quoted(path) + " up to it take more than " +
+                  std::to_string(max_pictures_bytes >> 20) + " MiB decoded");
   }
 
   // Decoding the pictures is most of the start-up: a helper thread and this
