@@ -455,7 +455,7 @@ void AutoPlayer::keepAwayFromFoes(PlayState &state, const Box &mine) {
   (void)me;
 }
 
-float AutoPlayer::shotHeight(const Player &me) {
+float shotHeight(const Player &me) {
   const float y = me.body->position.y;
   switch (me.colourIndex) {
   case 1:
@@ -469,7 +469,7 @@ float AutoPlayer::shotHeight(const Player &me) {
   }
 }
 
-bool AutoPlayer::inLine(const Player &me, const Player &target) {
+bool inLine(const Player &me, const Player &target) {
   const Box t = boxOf(*target.body);
   const float y = shotHeight(me);
   return y > t.top + 4.0f && y < t.bottom - 4.0f;

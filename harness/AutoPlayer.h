@@ -2,12 +2,14 @@
 // a person looks at the screen and sets only the player's seven control flags
 // (left, right, up, down, jump, fire, latch), as the keyboard would. It finds
 // a civilian, leaps onto it, fights its way to the boss, picks up health when
-// hurt and leaves a dying host. World pixels, y down; seconds.
+// hurt and leaves a dying host: the expert, who knows the game and looks
+// ahead over the whole level. World pixels, y down; seconds.
 // Used by tools/autoplay.cpp, the level tests and the play benchmark; owns
 // nothing of the game.
 #pragma once
 
 #include "characters/Player.h"
+#include "harness/Driver.h"
 #include "world/GameObject.h"
 
 #include <optional>
@@ -56,18 +58,14 @@ struct Hop {
 // characters (600 for a human body, 750 for the bare slug) and gravity 500.
 float jumpRise(bool humanBody);
 
-class AutoPlayer {
-public:
-  // Filled in while playing, for the report.
-  int hostChanges = 0;
-  int healthPacksTaken = 0;
-  // What the player is after this frame, for traces.
-  std::string goal;
-  bool debug = false;
+// Where this character's shots fly: the height of its weapon's projectile.
+float shotHeight(const Player &me);
+// Its shots, fired level, would meet the target's body.
+bool inLine(const Player &me, const Player &target);
 
-  // Reads the scene and sets the player's control flags for the next frame.
-  // Call it once before every engine step while the play state is on top.
-  void control(PlayState &state);
+class AutoPlayer : public Driver {
+public:
+  void control(PlayState &state) override;
 
 private:
   struct Intent {
@@ -178,11 +176,6 @@ private:
   void keepAwayFromFoes(PlayState &state, const Box &mine);
 
   // ---------------------------------------------------------- in a host
-
-  // Where this character's shots fly: the height of its weapon's projectile.
-  static float shotHeight(const Player &me);
-
-  static bool inLine(const Player &me, const Player &target);
 
   // No platform stops a shot at height y between x0 and x1.
   static bool lineClear(const PlayState &state, float y, float x0, float x1);

@@ -2,6 +2,7 @@
 
 #include "engine/Events.h"
 #include "engine/Gamestate.h"
+#include "harness/NovicePlayer.h"
 #include "play/GameOver.h"
 #include "play/PlayState.h"
 
@@ -12,6 +13,16 @@
 namespace autoplay {
 
 namespace {
+
+std::unique_ptr<Driver> makeDriver(const RunOptions &run) {
+  std::unique_ptr<Driver> driver;
+  if (run.novice)
+    driver = std::make_unique<NovicePlayer>();
+  else
+    driver = std::make_unique<AutoPlayer>();
+  driver->debug = run.debug;
+  return driver;
+}
 
 Zeni::Options engineOptions(std::int64_t seed, const RunOptions &run) {
   Zeni::Options options;
@@ -72,8 +83,8 @@ LevelResult playLevel(int level, std::int64_t seed, const RunOptions &run) {
   LevelResult result;
   result.level = level;
   result.seed = seed;
-  AutoPlayer player;
-  player.debug = run.debug;
+  const std::unique_ptr<Driver> driver = makeDriver(run);
+  Driver &player = *driver;
   float lastTime = 0.0f;
   int lastScore = 0;
   while (true) {
@@ -85,6 +96,7 @@ LevelResult playLevel(int level, std::int64_t seed, const RunOptions &run) {
     if (PlayState *after = topPlayState(); after == state) {
       lastTime = state->elapsedTime;
       lastScore = state->score;
+      if (result.firstHostTime < 0.0f && state->player->humanBody) result.firstHostTime = state->elapsedTime;
       if (run.onFrame) run.onFrame(engine, *state, player);
     }
   }
@@ -135,7 +147,8 @@ GameResult playGame(std::int64_t seed, std::ostream *traceOut, const RunOptions 
   step();
 
   GameResult result;
-  AutoPlayer player;
+  const std::unique_ptr<Driver> driver = makeDriver(run);
+  Driver &player = *driver;
   int pictureFrames = 0;
   long framesLeft = static_cast<long>(3.0f * run.timeLimit / 0.016f) + 10000;
   while (framesLeft-- > 0) {

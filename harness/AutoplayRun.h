@@ -1,4 +1,4 @@
-// Runs the automatic player headless on the real state flow: one level on
+// Runs the automatic player (the expert, or the novice) headless on the real state flow: one level on
 // its own (bootstrap, title menu, then a play state for that level), or the
 // whole game from the title menu's "Play" button to "YouWin" and back.
 // Fixed seed and a 16 ms virtual clock; game time in seconds. Reads the
@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "harness/AutoPlayer.h"
+#include "harness/Driver.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,7 @@ struct LevelResult {
   int score = 0;
   int hostChanges = 0;
   int healthPacks = 0;
+  float firstHostTime = -1.0f; // game time of the first host taken; -1: none
 };
 
 struct RunOptions {
@@ -35,10 +37,12 @@ struct RunOptions {
   // over 95% of a run); the game logic is the same 16 ms frame either way.
   bool render = true;
   bool debug = false; // the player explains its goals in more detail
+  // The first-time player (NovicePlayer) instead of the expert (AutoPlayer).
+  bool novice = false;
   // Extra engine options (screenshots); headless, seed and step are set here.
   std::vector<std::pair<long, std::string>> screenshots;
   // Called after every frame of play (for screenshots or traces).
-  std::function<void(Zeni::Engine &, PlayState &, const AutoPlayer &)> onFrame;
+  std::function<void(Zeni::Engine &, PlayState &, const Driver &)> onFrame;
 };
 
 // Plays one level from a fresh start (score 0) until it is won, lost or the

@@ -8,7 +8,8 @@
 //       and back to the title menu; --trace prints the engine's pushes and
 //       pops.
 // Either form takes --screenshot N:FILE (frame N of the run as a PNG) and
-// --no-render (play frames without drawing them: the same game, far faster).
+// --no-render (play frames without drawing them: the same game, far faster)
+// and --novice (a first-time player instead of the expert).
 #include "engine/Error.h"
 #include "engine/Parse.h"
 #include "harness/AutoplayRun.h"
@@ -29,7 +30,7 @@ int usage() {
   std::cerr << "usage: autoplay --level N --seeds A..B [--limit SECONDS] [--verbose] [--shots DIR --every "
                "SECONDS]\n"
                "       autoplay --full --seed S [--trace]\n"
-               "       common: [--data DIR] [--screenshot N:FILE]... [--no-render]\n";
+               "       common: [--data DIR] [--screenshot N:FILE]... [--no-render] [--novice]\n";
   return 2;
 }
 
@@ -89,6 +90,8 @@ int main(int argc, char **argv) {
         full = true;
       } else if (a == "--verbose") {
         verbose = true;
+      } else if (a == "--novice") {
+        run.novice = true;
       } else if (a == "--no-render") {
         run.render = false;
       } else if (a == "--trace") {
@@ -118,8 +121,7 @@ int main(int argc, char **argv) {
 
   if (!shotDir.empty() && shotEvery > 0.0f) {
     std::filesystem::create_directories(shotDir);
-    run.onFrame = [&, next = 0.0f](Zeni::Engine &engine, PlayState &state,
-                                   const autoplay::AutoPlayer &) mutable {
+    run.onFrame = [&, next = 0.0f](Zeni::Engine &engine, PlayState &state, const autoplay::Driver &) mutable {
       if (state.elapsedTime < next) return;
       next += shotEvery;
       char name[64];
@@ -132,8 +134,7 @@ int main(int argc, char **argv) {
   if (verbose) {
     run.debug = true;
     // One line a second: where the player is and what it is after.
-    run.onFrame = [next = 0.0f](Zeni::Engine &, PlayState &state,
-                                const autoplay::AutoPlayer &player) mutable {
+    run.onFrame = [next = 0.0f](Zeni::Engine &, PlayState &state, const autoplay::Driver &player) mutable {
       if (state.elapsedTime < next) return;
       next = state.elapsedTime + 1.0f;
       const Player &me = *state.player;
@@ -154,17 +155,24 @@ int main(int argc, char **argv) {
                 << r.healthPacks << (r.backAtTitle ? ", back at the title menu" : "") << '\n';
       return r.won && r.backAtTitle ? 0 : 1;
     }
-    std::printf("%-5s %-5s %-6s %8s %7s %6s %6s\n", "level", "seed", "result", "time", "score", "hosts",
-                "packs");
+    std::printf("%-5s %-5s %-6s %8s %7s %6s %6s %10s\n", "level", "seed", "result", "time", "score", "hosts",
+                "packs", "first host");
     int wins = 0;
+    int quickHosts = 0;
     for (std::int64_t seed = firstSeed; seed <= lastSeed; ++seed) {
       const autoplay::LevelResult r = autoplay::playLevel(level, seed, run);
       if (r.won) ++wins;
-      std::printf("%-5d %-5lld %-6s %7.1fs %7d %6d %6d\n", r.level, static_cast<long long>(r.seed),
-                  r.outcome.c_str(), static_cast<double>(r.gameTime), r.score, r.hostChanges, r.healthPacks);
+      if (r.firstHostTime >= 0.0f && r.firstHostTime <= 20.0f) ++quickHosts;
+      char firstHost[32] = "none";
+      if (r.firstHostTime >= 0.0f)
+        std::snprintf(firstHost, sizeof firstHost, "%.1fs", static_cast<double>(r.firstHostTime));
+      std::printf("%-5d %-5lld %-6s %7.1fs %7d %6d %6d %10s\n", r.level, static_cast<long long>(r.seed),
+                  r.outcome.c_str(), static_cast<double>(r.gameTime), r.score, r.hostChanges, r.healthPacks,
+                  firstHost);
       std::fflush(stdout);
     }
-    std::printf("won %d of %lld\n", wins, static_cast<long long>(lastSeed - firstSeed + 1));
+    const long long runs = static_cast<long long>(lastSeed - firstSeed + 1);
+    std::printf("won %d of %lld; first host within 20 s in %d of %lld\n", wins, runs, quickHosts, runs);
     return 0;
   } catch (const Zeni::Error &e) {
     std::cerr << "autoplay: " << e.what() << '\n';
