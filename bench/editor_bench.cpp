@@ -1,9 +1,10 @@
 // The level editor on a generated level of 5,000 objects (platforms,
 // civilians, agents, bosses, health packs), headless at 800 x 600: one mouse
-// event (the object search runs over every object before it reaches the
+// event (the object search through the index, before it reaches the
 // player's start, or finds nothing), pointer motion while dragging, one logic
-// step (the backdrop is rebuilt from every object) and the whole main-loop
-// pass, with the default view and zoomed out to show the whole level.
+// step and the whole main-loop pass, with an 800 x 600 view and zoomed out to
+// show the whole level; and the yardstick, the same pass over the shipped
+// level 1 in the editor's opening view.
 #include "BenchSupport.h"
 #include "RenderCounters.h"
 
@@ -72,6 +73,17 @@ std::shared_ptr<LevelEditor> openEditor() {
   auto editor = std::make_shared<LevelEditor>(1);
   editor->viewUpperLeft = Vector2(-900.0f, -300.0f);
   editor->viewLowerRight = Vector2(-100.0f, 300.0f);
+  Zeni::get_Game().push_state(editor);
+  return editor;
+}
+
+// An editor on the shipped level 1 at its opening view (800 x 600 from the
+// origin), the yardstick of the editor's frame.
+std::shared_ptr<LevelEditor> openShippedLevel1() {
+  velquor_bench::Session &s = session();
+  Zeni::get_Game().clear();
+  s.dir.copyLevel(1, 1);
+  auto editor = std::make_shared<LevelEditor>(1);
   Zeni::get_Game().push_state(editor);
   return editor;
 }
@@ -145,18 +157,10 @@ void BM_EditorLogicStep(benchmark::State &state) {
 }
 BENCHMARK(BM_EditorLogicStep)->Unit(benchmark::kMicrosecond);
 
-// One main-loop pass with the editor on top (logic, render, fill). Range 0:
-// the view around the player's start; 1: zoomed out over the whole level.
-void BM_EditorFrame(benchmark::State &state) {
-  auto editor = openEditor();
-  if (state.range(0) == 1) {
-    editor->viewUpperLeft = Vector2(-1000.0f, -2800.0f);
-    editor->viewLowerRight = Vector2(9000.0f, 4700.0f);
-  }
-  state.SetLabel(state.range(0) == 1 ? "whole level in view" : "800 x 600 view");
-  // Frames are timed with the counters off: counting thousands of calls a
-  // frame would add to the time. Then some counted frames of the same
-  // unchanging view give the fill and the calls.
+// One main-loop pass with the editor on top (logic, render, fill), timed
+// with the counters off, then some counted frames of the same unchanging
+// view for the fill and the calls.
+void timeEditorFrames(benchmark::State &state, const LevelEditor &editor) {
   renderCounters().reset();
   renderCounters().enabled = false;
   for (auto _ : state) {
@@ -189,7 +193,31 @@ void BM_EditorFrame(benchmark::State &state) {
     for (std::size_t i = 0; i < top.size() && i < 3; ++i)
       state.counters["fill_us:" + top[i].second] = top[i].first;
   }
-  objectsCounter(state, *editor);
+  objectsCounter(state, editor);
+}
+
+// The yardstick: the shipped level 1 in the editor's opening 800 x 600 view.
+void BM_EditorFrame_Level1(benchmark::State &state) {
+  if (!velquor_bench::levelShipped(1)) {
+    state.SkipWithError("no shipped level 1");
+    return;
+  }
+  auto editor = openShippedLevel1();
+  state.SetLabel("800 x 600 view of level 1");
+  timeEditorFrames(state, *editor);
+}
+BENCHMARK(BM_EditorFrame_Level1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The 5,000-object level. Range 0: an 800 x 600 view (around the player's
+// start, beside the objects); 1: zoomed out over the whole level.
+void BM_EditorFrame(benchmark::State &state) {
+  auto editor = openEditor();
+  if (state.range(0) == 1) {
+    editor->viewUpperLeft = Vector2(-1000.0f, -2800.0f);
+    editor->viewLowerRight = Vector2(9000.0f, 4700.0f);
+  }
+  state.SetLabel(state.range(0) == 1 ? "whole level in view" : "800 x 600 view");
+  timeEditorFrames(state, *editor);
 }
 BENCHMARK(BM_EditorFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -231,6 +231,9 @@ public:
   Platform *handledPlatform() const;
   // The sides a handle at the window point moves (0 for none).
   unsigned handleAt(int x, int y) const;
+  // Characters and health packs less tall than this many window pixels are
+  // drawn as blocks of colour.
+  static constexpr float smallObjectPixels = 24.0f;
   // Handles' half width in window pixels.
   static constexpr float handleReach = 6.0f;
 
@@ -284,6 +287,11 @@ private:
   Edit grabChange(Group group, std::size_t index) const;
 
   // Drawing (LevelEditorRender.cpp).
+  // The level's platforms, signs, characters, health packs and the player,
+  // as far as the view shows them.
+  void renderLevelObjects(Zeni::Video &video, const Zeni::Point2i &window);
+  // A character drawn as a block: a civilian in its shirt's colour.
+  static Zeni::Color blockColour(const Player &character);
   void renderSelection(Zeni::Video &video, const Zeni::Point2i &window) const;
   void renderGrid(Zeni::Video &video, const Zeni::Point2i &window) const;
   // In window coordinates.
@@ -334,6 +342,11 @@ private:
   std::size_t indexedCounts_[3] = {0, 0, 0};
   bool indexed_ = false;
   std::vector<std::size_t> nearby_;
+  // rebuildBackdrop's level extents, kept as the index is.
+  Box extents_;
+  std::uint64_t extentsRevision_ = 0;
+  std::size_t extentsCounts_[3] = {0, 0, 0};
+  bool extentsKnown_ = false;
 
   std::unordered_set<const GameObject *> selected_;
   bool banding_ = false;

@@ -10,6 +10,7 @@
 #include "play/LevelExtents.h"
 #include "play/SignDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -48,7 +49,15 @@ void outline(Zeni::Video &video, const Box &b, float t, const Zeni::Color &color
 void LevelEditor::rebuildBackdrop() {
   float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
   if (player && player->body) {
-    const Box extents = levelExtents(*player, platforms, characters);
+    // Worked out again only when the level has changed, as the index is.
+    const std::size_t counts[3] = {platforms.size(), characters.size(), healthPacks.size()};
+    if (!extentsKnown_ || extentsRevision_ != revision_ || !std::equal(counts, counts + 3, extentsCounts_)) {
+      extents_ = levelExtents(*player, platforms, characters);
+      extentsRevision_ = revision_;
+      std::copy(counts, counts + 3, extentsCounts_);
+      extentsKnown_ = true;
+    }
+    const Box &extents = extents_;
     minX = extents.left;
     maxX = extents.right;
     minY = extents.top;
@@ -96,11 +105,7 @@ void LevelEditor::render() {
   video.render(lowerBackground);
   if (ground) ground->render();
   renderGrid(video, window);
-  for (const auto &platform : platforms) platform->render();
-  for (const Sign &sign : scene.signs) drawSign(sign);
-  for (const auto &character : characters) character->draw();
-  for (const auto &pack : healthPacks) pack->render();
-  if (player) player->draw();
+  renderLevelObjects(video, window);
   renderSelection(video, window);
 
   video.set_2d(
@@ -217,5 +222,72 @@ void LevelEditor::renderHandles(Zeni::Video &video, const Zeni::Point2i &window)
                            Zeni::Point2f(x + r + 1.0f, y + r + 1.0f), Zeni::Color(1.0f, 0.05f, 0.05f, 0.1f));
     video.render_rectangle(Zeni::Point2f(x - r + 1.0f, y - r + 1.0f),
                            Zeni::Point2f(x + r - 1.0f, y + r - 1.0f), Zeni::Color(1.0f, 0.25f, 0.95f, 1.0f));
+  }
+}
+
+void LevelEditor::renderLevelObjects(Zeni::Video &video, const Zeni::Point2i &window) {
+  // Only what the view shows is drawn, found through the object index, so a
+  // view costs the same in a level of any size. The index files shapes;
+  // what a character draws beyond its body (health bar, weapon, rider) lies
+  // within a margin of a body's height.
+  const float pixel =
+      (viewLowerRight.x - viewUpperLeft.x) / static_cast<float>(window.x > 0 ? window.x : 800);
+  const float margin = 200.0f;
+  const Box view{std::fmin(viewUpperLeft.x, viewLowerRight.x) - margin,
+                 std::fmin(viewUpperLeft.y, viewLowerRight.y) - margin,
+                 std::fmax(viewUpperLeft.x, viewLowerRight.x) + margin,
+                 std::fmax(viewUpperLeft.y, viewLowerRight.y) + margin};
+  refreshObjectIndex();
+  platformIndex_.query(view, nearby_);
+  for (const std::size_t i : nearby_) platforms[i]->render();
+  for (const Sign &sign : scene.signs) drawSign(sign);
+
+  // A character or a pack a few pixels tall is drawn as a flat block of its
+  // colour (a civilian's shirt, which names the weapon it gives): the
+  // pictures would not show at that size, and blocks go to the screen in
+  // one batch.
+  const float tiny = smallObjectPixels * pixel;
+  bodyIndex_.query(view, nearby_);
+  for (const std::size_t i : nearby_) {
+    const Player &character = *characters[i];
+    if (!character.body) continue;
+    const Box &box = bodyIndex_.box(i);
+    if (box.bottom - box.top < tiny)
+      video.render_rectangle(Zeni::Point2f(box.left, box.top), Zeni::Point2f(box.right, box.bottom),
+                             blockColour(character));
+    else
+      character.draw();
+  }
+  packIndex_.query(view, nearby_);
+  for (const std::size_t i : nearby_) {
+    const HealthPack &pack = *healthPacks[i];
+    const Box &box = packIndex_.box(i);
+    if (box.bottom - box.top < tiny)
+      video.render_rectangle(Zeni::Point2f(box.left, box.top), Zeni::Point2f(box.right, box.bottom),
+                             Zeni::Color(1.0f, 0.9f, 0.15f, 0.2f));
+    else
+      pack.render();
+  }
+  if (player) player->draw();
+}
+
+Zeni::Color LevelEditor::blockColour(const Player &character) {
+  switch (character.kind) {
+  case Player::CivilianKind:
+    // The shirts: red, yellow, black, orange.
+    switch (character.colourIndex) {
+    case 0:
+      return Zeni::Color(1.0f, 0.85f, 0.1f, 0.1f);
+    case 1:
+      return Zeni::Color(1.0f, 0.95f, 0.85f, 0.1f);
+    case 2:
+      return Zeni::Color(1.0f, 0.12f, 0.12f, 0.12f);
+    default:
+      return Zeni::Color(1.0f, 1.0f, 0.5f, 0.05f);
+    }
+  case Player::BossKind:
+    return Zeni::Color(1.0f, 0.6f, 0.1f, 0.75f);
+  default:
+    return Zeni::Color(1.0f, 0.25f, 0.3f, 0.45f);
   }
 }

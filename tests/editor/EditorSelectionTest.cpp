@@ -341,3 +341,36 @@ TEST(EditorHandles, APlatformSelectedAloneIsResizedByItsHandles) {
   EXPECT_EQ(e->handledPlatform(), nullptr);
   EXPECT_EQ(e->handleAt(500, 300), 0u);
 }
+
+// The editor draws what its view shows: objects far outside it cost no
+// draws, and zoomed far out characters and health packs are blocks of
+// colour instead of pictures.
+TEST(EditorDrawing, OnlyWhatTheViewShowsIsDrawnAndTinyObjectsAreBlocks) {
+  const auto picturesDrawn = [](EditorDriver &e) {
+    e.hx.clearRecords();
+    e.hx.step();
+    return e.hx.video().draws.size();
+  };
+  std::size_t nearOnly = 0;
+  {
+    EditorDriver near("L\nPlayer 50 50\nCivilian 300 300\nPlatform 400 500 600 40 Platform\nEnd");
+    nearOnly = picturesDrawn(near);
+  }
+  EditorDriver far(
+      "L\nPlayer 50 50\nCivilian 300 300\nPlatform 400 500 600 40 Platform\n"
+      "Civilian 90000 300\nBoss 95000 300\nHealthPack 90000 200\nPlatform 99000 300 50 50 Stone\nEnd");
+  EXPECT_EQ(picturesDrawn(far), nearOnly);
+
+  // Zoomed out until a civilian is a few pixels tall: no person pictures.
+  const auto personPictures = [](EditorDriver &e) {
+    std::size_t n = 0;
+    for (const Zeni::Draw_Record &d : e.hx.video().draws) n += d.texture.rfind("Person", 0) == 0;
+    return n;
+  };
+  picturesDrawn(far);
+  EXPECT_GT(personPictures(far), 0u);
+  far->viewUpperLeft = Vector2(-1000.0f, -20000.0f);
+  far->viewLowerRight = Vector2(99000.0f, 55000.0f);
+  picturesDrawn(far);
+  EXPECT_EQ(personPictures(far), 0u);
+}
