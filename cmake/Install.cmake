@@ -65,7 +65,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "side-scrolling action game about a brain 
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "You are a brain slug that leaps onto civilians, takes over their bodies and
 the weapons their shirts stand for, and fights hostile agents and a boss
-through three levels. A mouse-driven level editor edits the first level;
+through three levels. A mouse-driven level editor edits every level;
 the player's edits are kept in ~/.local/share/velquor.")
 set(CPACK_PACKAGE_FILE_NAME velquor)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -92,8 +92,8 @@ def textures():
     figures += f'<g transform="translate(56.5,40.5)">{things.laser_gun()}</g>{people.agent_arm()}</g>'
     d, b = scenes.title_screen(green, figures)
     t["TitleScreen"] = sprite(800, 600, b, d + green_defs, scale=1)
-    weapons = [("#ff4a4a", "UZI", things.uzi(), 25, 25), ("#fff04a", "LASER", things.laser_gun(), 25, 25),
-               ("#c0c0c0", "SHURIKEN", things.shuriken(), 25, 25), ("#ffa63a", "ROCKETS", things.big_gun(), 80, 40)]
+    weapons = [("#ff4a4a", things.uzi(), 25, 25), ("#fff04a", things.laser_gun(), 25, 25),
+               ("#c0c0c0", things.shuriken(), 25, 25), ("#ffa63a", things.big_gun(), 80, 40)]
     weapons = [w + (people.mark_patch(m),) for w, m in zip(weapons, people.MARKS)]
     d, b = scenes.instructions(slug_t, weapons)
     t["Instructions"] = sprite(800, 600, b, d + green_defs + things.STEEL_DEFS, scale=1)

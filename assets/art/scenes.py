@@ -178,40 +178,29 @@ def title_screen(slug_svg, figures=""):
     body += figures
     body += f'<g transform="translate(425,420) scale(6.2)">{slug_svg}</g>'
     body += _title_word(470, 150, 104)
-    body += _text(470, 196, "A BRAIN SLUG'S REVENGE", 24, "#f4e8ff", "bold", "middle", 'letter-spacing="5" opacity="0.9"')
+    # The tag line under the name is drawn by the game, translated.
     return defs, body
 
 
 def instructions(slug_svg="", weapons=()):
+    """The instructions without their words: the game letters them over the
+    picture, translated, with the keys as bound (src/game/Instructions.cpp
+    holds the same places)."""
     defs, body = _scene_sky(TITLE_DEFS)
     body += '<rect x="24" y="16" width="752" height="568" rx="14" fill="#0a0a18" opacity="0.85" stroke="#6de04a" stroke-width="2"/>'
-    body += _title_word(400, 74, 46, "HOW TO PLAY")
     if slug_svg:
         body += f'<g transform="translate(52,26) scale(2.6)">{slug_svg}</g>'
         body += f'<g transform="translate(748,26) scale(-2.6,2.6)">{slug_svg}</g>'
-    y = 114
-    for line in ("You are a brain slug. Leap onto civilians, ride them and turn their",
-                 "weapons on the agents who hunt you, then bring down their boss."):
-        body += _text(400, y, line, 17, "#e8e0ff", "normal", "middle", 'font-style="italic"')
-        y += 24
 
-    def key(x, yy, w, label, size=15):
-        return (f'<rect x="{x}" y="{yy - 19}" width="{w}" height="26" rx="5" fill="#262a44" stroke="#8a90c0" stroke-width="1"/>'
-                + _text(x + w / 2, yy, label, size, "#fff", "bold", "middle"))
+    def key(x, yy, w):
+        return f'<rect x="{x}" y="{yy - 19}" width="{w}" height="26" rx="5" fill="#262a44" stroke="#8a90c0" stroke-width="1"/>'
 
     body += f'<path d="M400,182 L400,500" stroke="#3a3f66" stroke-width="1.5"/>'
-    body += _text(56, 196, "PLAY", 21, "#b6ff6a", "bold")
-    rows_play = [("A / D", ["walk left / right"]), ("Space", ["jump"]), ("J", ["fire"]),
-                 ("K", ["leap onto a civilian,", "or leave the host"]), ("P", ["pause"]), ("Esc", ["leave the level"])]
-    yy = 232
-    for k, lines in rows_play:
-        body += key(56, yy, 78, k)
-        for i, v in enumerate(lines):
-            body += _text(146, yy + i * 21, v, 16, "#e8e8f0")
-        yy += 36 + 21 * (len(lines) - 1)
+    # walk, jump, fire, leap or leave (two lines of text), pause, leave
+    for yy in (232, 268, 304, 340, 397, 433):
+        body += key(56, yy, 78)
     if weapons:
-        body += _text(56, 460, "A host's shirt picks your weapon:", 15, "#e8e8f0")
-        for i, (colour, label, svg, w, h, *mark) in enumerate(weapons):
+        for i, (colour, svg, w, h, *mark) in enumerate(weapons):
             x = 56 + i * 84
             body += f'<rect x="{x}" y="470" width="76" height="56" rx="6" fill="#1a1d33" stroke="{colour}" stroke-width="2"/>'
             sc = min(60 / w, 30 / h)
@@ -219,56 +208,33 @@ def instructions(slug_svg="", weapons=()):
             if mark:
                 # the mark the shirt carries on its sleeve
                 body += f'<g transform="translate({x + 68},{478}) scale(1.7)">{mark[0]}</g>'
-            body += _text(x + 38, 520, label, 11, colour, "bold", "middle")
-    body += _text(420, 196, "LEVEL EDITOR", 21, "#b6ff6a", "bold")
-    yy = 232
-    tools = [("B", "Boss"), ("C", "Civilian"), ("E", "Enemy"), ("H", "Health pack"), ("P", "Platform")]
-    body += _text(420, yy, "Choose what a click adds:", 15, "#e8e8f0")
-    yy += 30
-    for i, (k, v) in enumerate(tools):
+    # the editor's tools, two rows
+    for i in range(5):
         x = 420 + (i % 3) * 120 if i < 3 else 420 + (i - 3) * 150
-        y2 = yy + (i // 3) * 32
-        body += key(x, y2, 26, k)
-        body += _text(x + 32, y2, v, 14, "#e8e8f0")
-    yy += 70
-    rows_edit = [("Left click", "add, grab or stretch"), ("Ctrl + left", "copy"), ("Right click", "delete"),
-                 ("Middle drag", "pan the view"), ("Wheel", "zoom"), ("Arrows", "scroll"),
-                 ("F5", "save"), ("Esc", "save and leave")]
-    for k, v in rows_edit:
-        body += key(420, yy, 112, k, 14)
-        body += _text(544, yy, v, 15, "#e8e8f0")
-        yy += 27
-    body += _text(400, 547, "Gamepad: stick or d-pad walk \u00b7 A jump \u00b7 X fire \u00b7 B leap or leave \u00b7 Start pause \u00b7 Back leave",
-                  13, "#c8d0ff", "normal", "middle")
-    body += _text(400, 562, "F11 fullscreen \u00b7 Ctrl+M mute \u00b7 F2 / F3 music \u00b7 F6 / F7 effects \u00b7 other keys: settings.xml (README)",
-                  13, "#c8d0ff", "normal", "middle")
-    body += _text(400, 579, "Press Return or Esc to go back", 16, "#ffd24a", "bold", "middle")
+        body += key(x, 262 + (i // 3) * 32, 26)
+    # the editor's mouse and keys, eight rows
+    for row in range(8):
+        body += key(420, 332 + 27 * row, 112)
     return defs, body
 
 
 def end_screen(kind, art):
-    """Lose / LevelComplete / YouWin: a headline, a scene and the key to go on."""
+    """Lose / LevelComplete / YouWin: a scene; the game letters the headline,
+    the line under it and the key to go on over it (src/play/GameOver.cpp)."""
     rnd = random.Random({"Lose": 5, "LevelComplete": 6, "YouWin": 8}[kind])
     if kind == "Lose":
         defs = lin("s", [(0, "#12040a"), (0.6, "#3a0a18"), (1, "#7a1020")])
-        head, sub, col = "YOU DIED", "The agents have caught the slug.", "#ff4a4a"
     elif kind == "LevelComplete":
         defs = lin("s", [(0, "#0b0f26"), (0.6, "#1f3a52"), (1, "#3a8a6a")])
-        head, sub, col = "LEVEL COMPLETE", "The boss is down. The city lies ahead.", "#b6ff6a"
     else:
         defs = lin("s", [(0, "#1a1040"), (0.5, "#5a2a6a"), (0.85, "#e07a4a"), (1, "#ffd27a")])
-        head, sub, col = "YOU WIN!", "The city belongs to the slugs now.", "#ffe14a"
     body = '<rect width="800" height="600" fill="url(#s)"/>'
     for _ in range(60):
         body += f'<circle cx="{rnd.uniform(0, 800):.1f}" cy="{rnd.uniform(0, 300):.1f}" r="1" fill="#fff" opacity="{rnd.uniform(0.2, 0.8):.2f}"/>'
     body += _city_strip(rnd, col="#0a0812", hmin=60, hmax=200, lit=0.2 if kind != "Lose" else 0.05)
     body += '<rect y="560" width="800" height="40" fill="#15151a"/>'
     body += art
-    body += _text(404, 124, head, 76, "#000", "bold", "middle", 'opacity="0.5"')
-    body += _text(400, 120, head, 76, col, "bold", "middle", 'stroke="#000" stroke-width="3" paint-order="stroke"')
-    body += _text(400, 168, sub, 22, "#f0f0f0", "normal", "middle", 'font-style="italic"')
     body += '<rect y="556" width="800" height="5" fill="#5a5e66"/>'
-    body += _text(400, 588, "Press Return to continue", 20, "#ffffff", "bold", "middle")
     return defs, body
 
 

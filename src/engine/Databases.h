@@ -34,9 +34,16 @@ public:
   virtual ~Font();
   virtual float get_text_width(const std::string &text) const = 0;
   virtual float get_text_height() const = 0;
+  // From the top of a line to its baseline.
+  virtual float get_ascent() const = 0;
   // Draw text with its top-left (Left), top-centre (Center) or top-right
   // (Right) at position, in the current 2D view.
   virtual void render_text(const std::string &text, const Point2f &position, const Color &color,
+                           Justify justify = Justify::Left) const = 0;
+  // The same with a colour running from top over middle (half the line's
+  // height) to bottom.
+  virtual void render_text(const std::string &text, const Point2f &position, const Color &top,
+                           const Color &middle, const Color &bottom,
                            Justify justify = Justify::Left) const = 0;
 };
 

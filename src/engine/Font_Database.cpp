@@ -21,7 +21,14 @@ Font_Database::Font_Database(const std::string &path) {
     const int size = parse_size(node, "size", 0, max_font_size, path);
     if (size == 0)
       throw Error("Cannot read " + Zeni::quoted(path) + ": font " + Zeni::quoted(name) + " without size");
-    fonts_[name] = std::make_unique<Font_Impl>(name, file, size);
+    const std::string style = node.attribute("style").value();
+    int ttf_style = TTF_STYLE_NORMAL;
+    if (style == "italic")
+      ttf_style = TTF_STYLE_ITALIC;
+    else if (!style.empty() && style != "normal")
+      throw Error("Cannot read " + Zeni::quoted(path) + ": font " + Zeni::quoted(name) + " has style " +
+                  Zeni::quoted(style) + ", not normal or italic");
+    fonts_[name] = std::make_unique<Font_Impl>(name, file, size, ttf_style);
   }
 }
 

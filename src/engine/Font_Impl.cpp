@@ -13,7 +13,8 @@ Font::~Font() = default;
 
 namespace detail {
 
-Font_Impl::Font_Impl(std::string name, const std::string &file, int size) : name_(std::move(name)) {
+Font_Impl::Font_Impl(std::string name, const std::string &file, int size, int style)
+    : name_(std::move(name)) {
   SDL_RWops *source = nullptr;
   try {
     source = open_regular_rw(file, "font file");
@@ -24,6 +25,7 @@ Font_Impl::Font_Impl(std::string name, const std::string &file, int size) : name
   if (!font_)
     throw Error("Cannot load font " + Zeni::quoted(name_) + " from " + Zeni::quoted(file) + ": " +
                 TTF_GetError());
+  TTF_SetFontStyle(font_, style);
 }
 
 Font_Impl::~Font_Impl() {
@@ -39,6 +41,10 @@ float Font_Impl::get_text_width(const std::string &text) const {
 
 float Font_Impl::get_text_height() const {
   return static_cast<float>(TTF_FontHeight(font_));
+}
+
+float Font_Impl::get_ascent() const {
+  return static_cast<float>(TTF_FontAscent(font_));
 }
 
 const Font_Impl::Cached *Font_Impl::rendered(const std::string &text) const {
@@ -66,9 +72,19 @@ const Font_Impl::Cached *Font_Impl::rendered(const std::string &text) const {
 
 void Font_Impl::render_text(const std::string &text, const Point2f &position, const Color &color,
                             Justify justify) const {
+  draw(text, position, color, color, color, justify);
+}
+
+void Font_Impl::render_text(const std::string &text, const Point2f &position, const Color &top,
+                            const Color &middle, const Color &bottom, Justify justify) const {
+  draw(text, position, top, middle, bottom, justify);
+}
+
+void Font_Impl::draw(const std::string &text, const Point2f &position, const Color &top, const Color &middle,
+                     const Color &bottom, Justify justify) const {
   Video_Impl &video = *context().video;
   if (video.record_draws)
-    video.texts.push_back(Text_Record{name_, text, position, color, static_cast<int>(justify)});
+    video.texts.push_back(Text_Record{name_, text, position, middle, static_cast<int>(justify)});
   if (text.empty()) return;
   const Cached *cached = rendered(text);
   if (!cached) return;
@@ -81,11 +97,22 @@ void Font_Impl::render_text(const std::string &text, const Point2f &position, co
   entry.width = cached->width;
   entry.height = cached->height;
   const double x1 = x + cached->width, y1 = y + cached->height;
-  // One upright quadrilateral, so the renderer copies the glyphs texel for pixel; two triangles would
-  // be cut into pieces whose sampling drops a row here and there (the dot of an i).
-  const Video_Impl::Tri_Vertex corners[4] = {{x, y, 0, 0}, {x1, y, 1, 0}, {x1, y1, 1, 1}, {x, y1, 0, 1}};
-  const Color colors[4] = {color, color, color, color};
-  video.draw_polygon(entry, corners, colors, 4);
+  const Video_Impl::Tri_Vertex a{x, y, 0, 0}, b{x1, y, 1, 0}, c{x1, y1, 1, 1}, d{x, y1, 0, 1};
+  // One quadrilateral, not two triangles: the software renderer copies an
+  // upright one texel for pixel, where two long triangles lose rows.
+  if (top == middle && middle == bottom) {
+    const Video_Impl::Tri_Vertex quad[4] = {a, b, c, d};
+    const Color colors[4] = {top, top, top, top};
+    video.draw_polygon(entry, quad, colors, 4);
+    return;
+  }
+  // Two bands meeting at the middle colour: a gradient of three stops.
+  const double ym = (y + y1) / 2.0;
+  const Video_Impl::Tri_Vertex l{x, ym, 0, 0.5}, r{x1, ym, 1, 0.5};
+  const Video_Impl::Tri_Vertex upper[4] = {a, b, r, l}, lower[4] = {l, r, c, d};
+  const Color upper_colors[4] = {top, top, middle, middle}, lower_colors[4] = {middle, middle, bottom, bottom};
+  video.draw_polygon(entry, upper, upper_colors, 4);
+  video.draw_polygon(entry, lower, lower_colors, 4);
 }
 
 } // namespace detail

@@ -1,5 +1,6 @@
-// One font of the font database: a TrueType face at one size, drawing text
-// at a pixel position with a colour. Each text is rendered once into a
+// One font of the font database: a TrueType face at one size and style
+// (TTF_STYLE_*: italic is slanted from the upright face), drawing text at a
+// pixel position with a colour. Each text is rendered once into a
 // texture and kept in a bounded cache. Engine-private (it includes SDL).
 #pragma once
 
@@ -15,12 +16,15 @@ namespace Zeni::detail {
 
 class Font_Impl : public Font {
 public:
-  Font_Impl(std::string name, const std::string &file, int size);
+  Font_Impl(std::string name, const std::string &file, int size, int style = TTF_STYLE_NORMAL);
   ~Font_Impl() override;
   float get_text_width(const std::string &text) const override;
   float get_text_height() const override;
+  float get_ascent() const override;
   void render_text(const std::string &text, const Point2f &position, const Color &color,
                    Justify justify = Justify::Left) const override;
+  void render_text(const std::string &text, const Point2f &position, const Color &top, const Color &middle,
+                   const Color &bottom, Justify justify = Justify::Left) const override;
 
 private:
   struct Cached {
@@ -29,6 +33,8 @@ private:
     int height = 0;
   };
   const Cached *rendered(const std::string &text) const;
+  void draw(const std::string &text, const Point2f &position, const Color &top, const Color &middle,
+            const Color &bottom, Justify justify) const;
 
   std::string name_;
   TTF_Font *font_ = nullptr;

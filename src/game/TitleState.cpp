@@ -6,6 +6,7 @@
 #include "engine/Databases.h"
 #include "engine/Error.h"
 #include "engine/Sound.h"
+#include "engine/Styled_Text.h"
 #include "engine/Timer.h"
 #include "engine/Translate.h"
 #include "engine/Video.h"
@@ -103,6 +104,14 @@ void TitleState::perform_logic() {
 void TitleState::render() {
   Zeni::get_Video().render_image("TitleScreen", Point2f(0.0f, 0.0f), Point2f(800.0f, 600.0f), 0.0f, 1.0f,
                                  Point2f(0.0f, 0.0f), false, Zeni::Color());
+  Zeni::Text_Style tagline;
+  tagline.font = "titleTagline";
+  tagline.color = Zeni::Color(0.9f, 0.957f, 0.91f, 1.0f);
+  tagline.letter_spacing = 5.0f;
+  // TRANSLATORS: the tag line under the game's name on the title picture, in capitals; fits 600 px in
+  // titleTagline with 5 px between letters.
+  Zeni::draw_styled_text(Zeni::tr("A BRAIN SLUG'S REVENGE"), Point2f(470.0f, 196.0f), Zeni::Justify::Center,
+                         tagline);
   playButton.render();
   instructionsButton.render();
   editorButton.render();

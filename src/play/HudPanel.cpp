@@ -118,7 +118,7 @@ std::string weaponDisplayName(int kind) {
     return Zeni::tr("Shuriken");
   // TRANSLATORS: a weapon's name in the HUD panel; fits 150 px in hudSmall.
   case WeaponKind::BigGun:
-    return Zeni::tr("Rocket launcher");
+    return Zeni::tr("Big gun");
   default:
     return "";
   }

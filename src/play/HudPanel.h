@@ -18,7 +18,7 @@ inline constexpr float bossWakeDistance = 1000.0f;
 const Player *awakeBoss(const PlayState &state);
 
 // The name the panel gives a weapon kind ("Uzi", "Laser gun", "Shuriken",
-// "Rocket launcher"); "" for an unknown kind.
+// "Big gun"); "" for an unknown kind.
 std::string weaponDisplayName(int kind);
 
 // The panel and, while a boss is awake, its health bar.

@@ -91,6 +91,12 @@ TEST(DatabasesTest, MissingCorruptOrUnreadableFilesAreErrorsNamingTheFile) {
        [] { Zeni::get_Sounds(); }, "config/sounds.xml"},
       {"missing font file", [](TempWorkDir &d) { std::filesystem::remove(d.path() / "fonts/Test.ttf"); },
        [] { Zeni::get_Fonts(); }, "fonts/Test.ttf"},
+      {"unknown font style",
+       [](TempWorkDir &d) {
+         d.writeFile("config/fonts.xml",
+                     "<fonts><font name=\"F\" file=\"fonts/Test.ttf\" size=\"9\" style=\"wavy\"/></fonts>");
+       },
+       [] { Zeni::get_Fonts(); }, "wavy"},
       {"texture without file",
        [](TempWorkDir &d) {
          d.writeFile("config/textures.xml", "<textures><texture name=\"X\"/></textures>");

@@ -1,3 +1,4 @@
+#include "engine/Databases.h"
 #include "engine/Error.h"
 #include "engine/Timer.h"
 #include "engine/Video.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -86,6 +88,38 @@ TEST(GameOverTest, DrawsItsPictureOverTheWholeWindowAndTracesItsName) {
   instructions.render();
   ASSERT_EQ(engine.video().draws.size(), 1u);
   EXPECT_EQ(engine.video().draws[0].texture, "Instructions");
+}
+
+TEST(InstructionsTest, TheKeyCapsNameTheKeysAsBound) {
+  const struct {
+    const char *name;
+    const char *bindings; // the <keys> of settings.xml
+    const char *fireCap, *jumpCap;
+  } cases[] = {
+      {"as shipped", "", "J", "Space"},
+      // The player's own key is shown, though the shipped one still works.
+      {"F fires too", "<bind key=\"f\" to=\"j\"/>", "F", "Space"},
+      {"J jumps instead: fire has no key", "<bind key=\"j\" to=\"space\"/>", "", "J"},
+      {"swapped over", "<bind key=\"space\" to=\"j\"/><bind key=\"j\" to=\"space\"/>", "Space", "J"},
+  };
+  for (const auto &c : cases) {
+    velquor_test::HeadlessEngine engine(
+        velquor_test::headlessOptions(), true, [&](velquor_test::TempWorkDir &d) {
+          d.writeFile("settings.xml", std::string("<settings><keys>") + c.bindings + "</keys></settings>");
+        });
+    Instructions instructions;
+    instructions.render();
+    // The caps of the fire and jump rows: their labels are centred on x 95.
+    std::string fire, jump;
+    for (const Zeni::Text_Record &t : engine.video().texts) {
+      if (t.font != "instructionsKey" && t.font != "instructionsKeySmall") continue;
+      const float baseline = t.position.y + Zeni::get_Fonts()[t.font].get_ascent();
+      if (std::abs(baseline - 304.0f) < 1.0f) fire = t.text;
+      if (std::abs(baseline - 268.0f) < 1.0f) jump = t.text;
+    }
+    EXPECT_EQ(fire, c.fireCap) << c.name;
+    EXPECT_EQ(jump, c.jumpCap) << c.name;
+  }
 }
 
 TEST(BootstrapTest, TitlesTheWindowSeedsRandAndLeavesTheTitleMenuAlone) {

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <filesystem>
 #include <memory>
 
@@ -59,13 +62,23 @@ TEST_F(TitleStateTest, RendersThePictureThenTheFourButtons) {
   ASSERT_EQ(draws.size(), 1u);
   EXPECT_EQ(draws[0].texture, "TitleScreen");
   EXPECT_EQ(draws[0].lower_right, Zeni::Point2f(800.0f, 600.0f));
-  const auto &texts = engine.video().texts;
+  // The tag line over the picture, spaced out letter by letter, then the
+  // buttons' labels.
+  std::string tagline;
+  std::vector<std::string> labels;
+  for (const Zeni::Text_Record &text : engine.video().texts) {
+    if (text.font == "titleTagline") {
+      EXPECT_TRUE(labels.empty()) << "the tag line is drawn over the buttons";
+      tagline += text.text;
+    } else {
+      labels.push_back(text.text);
+    }
+  }
+  EXPECT_EQ(tagline, "A BRAIN SLUG'S REVENGE");
   // The four first; the buttons added beside them come after.
-  ASSERT_GE(texts.size(), 4u);
-  EXPECT_EQ(texts[0].text, "Play");
-  EXPECT_EQ(texts[1].text, "Instructions");
-  EXPECT_EQ(texts[2].text, "Level Editor");
-  EXPECT_EQ(texts[3].text, "Quit");
+  ASSERT_GE(labels.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + 4),
+            (std::vector<std::string>{"Play", "Instructions", "Level Editor", "Quit"}));
 }
 
 TEST_F(TitleStateTest, HoverTurnsAButtonRedAndLeavingTurnsItWhite) {

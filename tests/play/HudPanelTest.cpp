@@ -89,7 +89,7 @@ TEST_F(HudPanelTest, AHostShowsItsWeaponAndBothHealths) {
   } cases[] = {{0, "Uzi", "Uzi"},
                {1, "LaserGun", "Laser gun"},
                {2, "Shuriken", "Shuriken"},
-               {3, "BigGun", "Rocket launcher"}};
+               {3, "BigGun", "Big gun"}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     ps = std::make_shared<PlayState>(1, 0);

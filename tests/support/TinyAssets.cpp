@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <pugixml.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -119,10 +120,15 @@ void writeTinyAssets(const TempWorkDir &dir) {
                 "</textures>\n");
   fs::create_directories(dir.path() / "fonts");
   fs::copy_file(fontPath(), dir.path() / "fonts/Test.ttf", fs::copy_options::overwrite_existing);
-  dir.writeFile("config/fonts.xml", "<fonts>\n"
-                                    "  <font name=\"titleButton\" file=\"fonts/Test.ttf\" size=\"22\"/>\n"
-                                    "  <font name=\"gameInfo\" file=\"fonts/Test.ttf\" size=\"20\"/>\n"
-                                    "</fonts>\n");
+  // Every font of the game's own configuration, all in the one test font.
+  std::string fonts = "<fonts>\n";
+  pugi::xml_document shipped;
+  if (!shipped.load_file((fs::path(VELQUOR_DATA_DIR) / "config/fonts.xml").c_str()))
+    throw std::runtime_error("cannot read the shipped config/fonts.xml");
+  for (const pugi::xml_node font : shipped.child("fonts").children("font"))
+    fonts += std::string("  <font name=\"") + font.attribute("name").value() +
+             "\" file=\"fonts/Test.ttf\" size=\"" + font.attribute("size").value() + "\"/>\n";
+  dir.writeFile("config/fonts.xml", fonts + "</fonts>\n");
   writeWav(dir, "sounds/Short.wav", 0.25);
   writeWav(dir, "sounds/Long.wav", 2.0);
   // Headless, the music file only has to be readable.

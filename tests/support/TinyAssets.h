@@ -24,7 +24,8 @@ void writeWav(const TempWorkDir &dir, const std::string &relative, double second
 // Writes a complete small asset set:
 //  textures: TitleScreen, Instructions, Lose, LevelComplete, YouWin (8×6),
 //            White (4×4 white), Split (4×4 red|blue), Tile (4×4 green, wrap)
-//  fonts: titleButton, gameInfo (a system DejaVu font)
+//  fonts: every font of the game's own config/fonts.xml, all one system
+//  DejaVu font
 //  sounds: Short (0.25 s), Long (2 s); sounds/BackgroundMusic.ogg
 //  colours: red, white, black, yellow, orange, green
 //  zenilib.xml: 800 × 600

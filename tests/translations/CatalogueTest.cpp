@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -71,7 +72,10 @@ std::vector<Entry> readCatalogue(const fs::path &path) {
     }
     if (entry.line == 0) entry.line = number;
     if (line.rfind("#.", 0) == 0) {
-      entry.notes += line.substr(2) + "\n";
+      // One line of words: a note wrapped over comment lines reads as one.
+      std::string words = line.substr(2);
+      words.erase(0, words.find_first_not_of(' '));
+      entry.notes += (entry.notes.empty() ? "" : " ") + words;
     } else if (line.rfind("#,", 0) == 0) {
       entry.fuzzy = entry.fuzzy || line.find("fuzzy") != std::string::npos;
     } else if (line.rfind("#~", 0) == 0 || line[0] == '#') {
@@ -164,7 +168,8 @@ TEST(CatalogueTest, GermanAndFrenchTranslateEveryText) {
 
 TEST(CatalogueTest, EveryTranslationFitsItsPlaceInTheFontItIsDrawnIn) {
   velquor_test::HeadlessEngine engine;
-  // TRANSLATORS notes: [followed by "SUFFIX" it] fits N px in FONT; {N} as "SAMPLE"
+  // TRANSLATORS notes: [followed by "SUFFIX" it] fits N px in FONT; {N} as "SAMPLE"; in at most N lines; with
+  // N px between letters
   static const std::regex fits(R"re((?:followed by "([^"]*)" it )?fits ([0-9]+) px in (\w+))re");
   std::map<std::string, Entry> byKey;
   for (const Entry &text : readCatalogue(poFolder() / "velquor.pot")) byKey[text.key()] = text;
@@ -202,9 +207,21 @@ TEST(CatalogueTest, EveryTranslationFitsItsPlaceInTheFontItIsDrawnIn) {
           for (std::size_t at; (at = sampled.find(placeholder)) != std::string::npos;)
             sampled.replace(at, placeholder.size(), (*it)[2].str());
         }
+        // "in at most N lines": the place has room for N.
+        static const std::regex most(R"re(in at most ([0-9]+) lines)re");
+        std::smatch room;
+        if (std::regex_search(text->second.notes, room, most)) {
+          const long count = std::count(translation.begin(), translation.end(), '\n') + 1;
+          EXPECT_LE(count, std::stol(room[1])) << language << ": \"" << translation << "\" has " << count
+                                               << " lines; its place holds " << room[1] << ".";
+        }
         std::istringstream lines(sampled);
         for (std::string line; std::getline(lines, line);) {
-          const float drawn = font.get_text_width(line + suffix);
+          float drawn = font.get_text_width(line + suffix);
+          static const std::regex spaced(R"re(with ([0-9]+) px between letters)re");
+          std::smatch spacing;
+          if (std::regex_search(text->second.notes, spacing, spaced))
+            drawn += std::stof(spacing[1]) * static_cast<float>(codePoints(line + suffix).size());
           EXPECT_LE(drawn, width) << language << ": \"" << line << suffix << "\" is " << drawn
                                   << " px wide in " << fontName << "; its place holds " << width
                                   << " px. Shorten it.";
