@@ -1,10 +1,12 @@
 #include "game/Instructions.h"
 
+#include "engine/Bindings.h"
+#include "engine/Events.h"
+#include "engine/Preferences.h"
 #include "engine/Styled_Text.h"
 #include "engine/Translate.h"
 #include "engine/Video.h"
 #include "engine/Widget.h"
-#include "game/InstructionKeys.h"
 
 #include <sstream>
 #include <string>
@@ -52,6 +54,18 @@ void editorRow(const std::string &key, const std::string &what, float baseline) 
   Zeni::draw_styled_text(what, Point2f(544.0f, baseline), Justify::Left, style("instructionsText", 0xe8e8f0));
 }
 
+// The gamepad's walking controls: the stick and the d-pad unless the player
+// bound others.
+std::string padWalk() {
+  const Zeni::Bindings &bindings = Zeni::get_settings().bindings;
+  const int left = Zeni::binding_of(bindings, Zeni::Action::Walk_Left).button;
+  const int right = Zeni::binding_of(bindings, Zeni::Action::Walk_Right).button;
+  if (left == Zeni::Pad::Dpad_Left && right == Zeni::Pad::Dpad_Right)
+    // TRANSLATORS: gamepad controls that walk; {0} of the instructions' gamepad line.
+    return Zeni::tr("stick or d-pad");
+  return Zeni::button_label(left) + " / " + Zeni::button_label(right);
+}
+
 void tool(const char *key, const std::string &name, float left, float baseline) {
   keyCap(key, left, 26.0f, baseline, "instructionsKey");
   Zeni::draw_styled_text(name, Point2f(left + 32.0f, baseline), Justify::Left,
@@ -89,22 +103,22 @@ void Instructions::render() {
   // TRANSLATORS: the heading of the keys of play; fits 330 px in instructionsHeading.
   Zeni::draw_styled_text(Zeni::tr("PLAY"), Point2f(56.0f, 196.0f), Justify::Left,
                          style("instructionsHeading", 0xb6ff6a));
-  const std::string left = actionKeyLabel(Play_Action::WalkLeft),
-                    right = actionKeyLabel(Play_Action::WalkRight);
+  const std::string left = Zeni::bound_key_label(Zeni::Action::Walk_Left);
+  const std::string right = Zeni::bound_key_label(Zeni::Action::Walk_Right);
   playRow(left + " / " + right,
           // TRANSLATORS: what the walk keys do; fits 240 px in instructionsRow.
           Zeni::tr("walk left / right"), 232.0f);
   // TRANSLATORS: what the jump key does; fits 240 px in instructionsRow.
-  playRow(actionKeyLabel(Play_Action::Jump), Zeni::tr("jump"), 268.0f);
+  playRow(Zeni::bound_key_label(Zeni::Action::Jump), Zeni::tr("jump"), 268.0f);
   // TRANSLATORS: what the fire key does; fits 240 px in instructionsRow.
-  playRow(actionKeyLabel(Play_Action::Fire), Zeni::tr("fire"), 304.0f);
-  playRow(actionKeyLabel(Play_Action::Latch),
+  playRow(Zeni::bound_key_label(Zeni::Action::Fire), Zeni::tr("fire"), 304.0f);
+  playRow(Zeni::bound_key_label(Zeni::Action::Leap),
           // TRANSLATORS: what the latch key does, in at most 2 lines; fits 240 px in instructionsRow.
           Zeni::tr("leap onto a civilian,\nor leave the host"), 340.0f);
   // TRANSLATORS: what the pause key does; fits 240 px in instructionsRow.
-  playRow(actionKeyLabel(Play_Action::Pause), Zeni::tr("pause"), 397.0f);
+  playRow(Zeni::bound_key_label(Zeni::Action::Pause), Zeni::tr("pause"), 397.0f);
   // TRANSLATORS: what the leave key does in play; fits 240 px in instructionsRow.
-  playRow(actionKeyLabel(Play_Action::Leave), Zeni::tr("leave the level"), 433.0f);
+  playRow(Zeni::key_label(Zeni::Key::Escape), Zeni::tr("leave the level"), 433.0f);
 
   // TRANSLATORS: over the four weapons' boxes; fits 330 px in instructionsText.
   Zeni::draw_styled_text(Zeni::tr("A host's shirt picks your weapon:"), Point2f(56.0f, 460.0f), Justify::Left,
@@ -174,7 +188,7 @@ void Instructions::render() {
       // TRANSLATORS: what F5 does in the editor; fits 210 px in instructionsText.
       {"F5", Zeni::tr("save")},
       // TRANSLATORS: what Escape does in the editor; fits 210 px in instructionsText.
-      {keyCapLabel(Zeni::Key::Escape), Zeni::tr("save and leave")},
+      {Zeni::key_label(Zeni::Key::Escape), Zeni::tr("save and leave")},
   };
   float y = 332.0f;
   for (const auto &row : editing) {
@@ -190,9 +204,9 @@ void Instructions::render() {
       Zeni::fill(
           Zeni::tr("Gamepad: {0} walk \u00b7 {1} jump \u00b7 {2} fire \u00b7 {3} leap or leave \u00b7 {4} "
                    "pause \u00b7 {5} leave"),
-          {actionPadLabel(Play_Action::WalkLeft), actionPadLabel(Play_Action::Jump),
-           actionPadLabel(Play_Action::Fire), actionPadLabel(Play_Action::Latch),
-           actionPadLabel(Play_Action::Pause), actionPadLabel(Play_Action::Leave)}),
+          {padWalk(), Zeni::bound_button_label(Zeni::Action::Jump),
+           Zeni::bound_button_label(Zeni::Action::Fire), Zeni::bound_button_label(Zeni::Action::Leap),
+           Zeni::bound_button_label(Zeni::Action::Pause), Zeni::button_label(Zeni::Pad::Back)}),
       Point2f(400.0f, 547.0f), Justify::Center, footer);
   // TRANSLATORS: the keys that work everywhere; fits 740 px in instructionsFooter.
   Zeni::draw_styled_text(

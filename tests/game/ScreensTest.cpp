@@ -1,5 +1,8 @@
+#include "engine/Bindings.h"
 #include "engine/Databases.h"
 #include "engine/Error.h"
+#include "engine/Events.h"
+#include "engine/Preferences.h"
 #include "engine/Timer.h"
 #include "engine/Video.h"
 #include "game/Instructions.h"
@@ -93,23 +96,24 @@ TEST(GameOverTest, DrawsItsPictureOverTheWholeWindowAndTracesItsName) {
 TEST(InstructionsTest, TheKeyCapsNameTheKeysAsBound) {
   const struct {
     const char *name;
-    const char *bindings; // the <keys> of settings.xml
+    int fireKey, jumpKey; // 0: as shipped
     const char *fireCap, *jumpCap;
   } cases[] = {
-      {"as shipped", "", "J", "Space"},
-      // The player's own key is shown, though the shipped one still works.
-      {"F fires too", "<bind key=\"f\" to=\"j\"/>", "F", "Space"},
-      {"J jumps instead: fire has no key", "<bind key=\"j\" to=\"space\"/>", "", "J"},
-      {"swapped over", "<bind key=\"space\" to=\"j\"/><bind key=\"j\" to=\"space\"/>", "Space", "J"},
+      {"as shipped", 0, 0, "J", "Space"},
+      {"fire on F", 'f', 0, "F", "Space"},
+      {"jump on Left Ctrl", 0, Zeni::Key::LCtrl, "J", "Left Ctrl"},
+      // Binding fire to the jump key swaps the two.
+      {"swapped over", Zeni::Key::Space, 0, "Space", "J"},
   };
   for (const auto &c : cases) {
-    velquor_test::HeadlessEngine engine(
-        velquor_test::headlessOptions(), true, [&](velquor_test::TempWorkDir &d) {
-          d.writeFile("settings.xml", std::string("<settings><keys>") + c.bindings + "</keys></settings>");
-        });
+    velquor_test::HeadlessEngine engine;
+    Zeni::Bindings bindings = Zeni::default_bindings();
+    if (c.fireKey) Zeni::bind_key(bindings, Zeni::Action::Fire, c.fireKey);
+    if (c.jumpKey) Zeni::bind_key(bindings, Zeni::Action::Jump, c.jumpKey);
+    Zeni::set_bindings(bindings);
     Instructions instructions;
     instructions.render();
-    // The caps of the fire and jump rows: their labels are centred on x 95.
+    // The caps of the fire and jump rows, by their baselines.
     std::string fire, jump;
     for (const Zeni::Text_Record &t : engine.video().texts) {
       if (t.font != "instructionsKey" && t.font != "instructionsKeySmall") continue;
