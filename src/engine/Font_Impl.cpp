@@ -110,7 +110,8 @@ void Font_Impl::draw(const std::string &text, const Point2f &position, const Col
   const double ym = (y + y1) / 2.0;
   const Video_Impl::Tri_Vertex l{x, ym, 0, 0.5}, r{x1, ym, 1, 0.5};
   const Video_Impl::Tri_Vertex upper[4] = {a, b, r, l}, lower[4] = {l, r, c, d};
-  const Color upper_colors[4] = {top, top, middle, middle}, lower_colors[4] = {middle, middle, bottom, bottom};
+  const Color upper_colors[4] = {top, top, middle, middle},
+              lower_colors[4] = {middle, middle, bottom, bottom};
   video.draw_polygon(entry, upper, upper_colors, 4);
   video.draw_polygon(entry, lower, lower_colors, 4);
 }

@@ -86,10 +86,8 @@ TEST_F(HudPanelTest, AHostShowsItsWeaponAndBothHealths) {
     int colour;
     const char *picture;
     const char *name;
-  } cases[] = {{0, "Uzi", "Uzi"},
-               {1, "LaserGun", "Laser gun"},
-               {2, "Shuriken", "Shuriken"},
-               {3, "BigGun", "Big gun"}};
+  } cases[] = {
+      {0, "Uzi", "Uzi"}, {1, "LaserGun", "Laser gun"}, {2, "Shuriken", "Shuriken"}, {3, "BigGun", "Big gun"}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     ps = std::make_shared<PlayState>(1, 0);
