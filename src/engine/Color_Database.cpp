@@ -46,8 +46,8 @@ Color_Database::Color_Database(const std::string &path) {
     const std::string argb = required(node, "argb", path);
     Color color;
     if (!parse_argb(argb, color))
-      throw Error("Cannot read " + Zeni::quoted(path) + ": colour " + Zeni::quoted(name) + " has argb=" +
-                  Zeni::quoted(argb) + ", expected 8 hex digits AARRGGBB");
+      throw Error("Cannot read " + Zeni::quoted(path) + ": colour " + Zeni::quoted(name) +
+                  " has argb=" + Zeni::quoted(argb) + ", expected 8 hex digits AARRGGBB");
     colors_[name] = color;
   }
 }

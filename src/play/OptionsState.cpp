@@ -294,8 +294,8 @@ void OptionsState::offer(int value) {
     bindingCell(*other, capturingButton_ ? 1 : 0).set_bg_color(Zeni::get_Colors()["red"]);
     // TRANSLATORS: {0} is a key or button, {1} the action that has it; {0} as "Right Shift"; {1} as
     // "Leap / leave host"; fits 780 px in titleButton.
-    message_ = Zeni::fill(Zeni::tr("{0} is already {1}. Swap them, or keep both as they are?"),
-                          {name, actionLabel(*other)});
+    message_ =
+        Zeni::fill(Zeni::tr("{0} is already {1}. Swap them, or keep both?"), {name, actionLabel(*other)});
     refresh();
     return;
   }
