@@ -212,7 +212,14 @@ void BM_LogicStep_Spread(benchmark::State &state) {
   state.SetLabel(std::to_string(n) + " characters, " + std::to_string(n) + " platforms, spread");
   logicStep(state, spreadBase + n, stressWarmFrames, true);
 }
-BENCHMARK(BM_LogicStep_Spread)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LogicStep_Spread)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_LogicStep_Crowd(benchmark::State &state) {
   const int n = static_cast<int>(state.range(0));

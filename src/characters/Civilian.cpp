@@ -55,7 +55,11 @@ void Civilian::behave(const std::vector<std::unique_ptr<Platform>> &,
 
   const std::int64_t dx = wholePixels(player.body->position.x - body->position.x);
   const std::int64_t dy = wholePixels(player.body->position.y - body->position.y);
-  const std::int64_t dist = integerSqrt(dx * dx + dy * dy);
+  // Only distances up to 250 are compared below: one axis beyond that is far
+  // enough (most civilians, asleep far away).
+  constexpr std::int64_t near = 250;
+  const bool within = dx <= near && dx >= -near && dy <= near && dy >= -near;
+  const std::int64_t dist = within ? integerSqrt(dx * dx + dy * dy) : near + 1;
   const bool bareSlug = !player.humanBody;
 
   if (dist <= 200 && bareSlug) {

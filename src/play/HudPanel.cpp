@@ -98,10 +98,8 @@ void bossBar(const Player &boss) {
 } // namespace
 
 const Player *awakeBoss(const PlayState &state) {
-  for (const auto &character : state.characters)
-    if (character->kind == Player::BossKind && character->body->health > 0 &&
-        state.player->distanceTo(*character) < bossWakeDistance)
-      return character.get();
+  for (const Player *boss : state.bosses())
+    if (boss->body->health > 0 && state.player->distanceTo(*boss) < bossWakeDistance) return boss;
   return nullptr;
 }
 

@@ -26,7 +26,9 @@
 #include "world/WeaponKind.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -68,6 +70,31 @@ texturedQuad(const std::string &texture, const Vertex2f_Texture &a, const Vertex
 
 Vertex2f_Texture vertex(float x, float y, float u, float v) {
   return Vertex2f_Texture(Point2f(x, y), Point2f(u, v));
+}
+
+// On a level of thousands of characters most of them sleep far away, and a
+// pass over them waits on memory: ask for what the pass reads a few
+// characters ahead, the character itself and then its body.
+inline void prefetch(const void *address) {
+#if defined(__GNUC__)
+  __builtin_prefetch(address);
+#else
+  (void)address;
+#endif
+}
+
+void prefetchCharacter(const std::vector<std::unique_ptr<Player>> &characters, std::size_t i) {
+  constexpr std::size_t bodyAhead = 8, characterAhead = 2 * bodyAhead;
+  if (i + characterAhead < characters.size()) {
+    const Player *c = characters[i + characterAhead].get();
+    prefetch(c);
+    prefetch(reinterpret_cast<const char *>(c) + 64);
+  }
+  if (i + bodyAhead < characters.size()) {
+    const SpriteObject *body = characters[i + bodyAhead]->body.get();
+    prefetch(&body->position);
+    prefetch(&body->health);
+  }
 }
 
 } // namespace
@@ -235,8 +262,13 @@ void PlayState::runFrame(float dt) {
   elapsedTime += dt;
 
   if (player->hurtTimer < 3.0f) player->hurtTimer += dt;
-  for (const auto &character : characters)
-    if (character->hurtTimer < 3.0f) character->hurtTimer += dt;
+  // The characters' hurt timers run in their pass below: nothing before it
+  // reads them. A character made before it (a left host) is new this frame.
+  const std::size_t timed = characters.size();
+  const auto runHurtTimers = [&] {
+    for (std::size_t i = 0; i < timed; ++i)
+      if (characters[i]->hurtTimer < 3.0f) characters[i]->hurtTimer += dt;
+  };
 
   // What the player was before the frame, for its sound cues.
   const auto playerHealth = [this] {
@@ -250,29 +282,47 @@ void PlayState::runFrame(float dt) {
     const int hostHealth = player->body->health;
     const int slugHealth = player->storedBody ? player->storedBody->health : 0;
     if (hostHealth + slugHealth <= 0) {
+      runHurtTimers();
       defeat();
       return;
     }
     if (hostHealth <= 0) releaseHost(*player);
   } else if (player->body->health <= 0) {
+    runHurtTimers();
     defeat();
     return;
   }
 
-  for (const auto &platform : platforms) platform->update(dt);
+  updatePlatforms(dt);
 
   player->update(dt);
   if (jumping && player->body->ground == nullptr && player->body->velocity.y < 0.0f) playSound("Jump");
 
-  fileAgents();
+  // The one pass over every character. A sleeping character (not active)
+  // keeps still: its update does nothing, and only awake characters land on
+  // platforms or are touched. So the passes after motion (landing, touch,
+  // attachments) visit only the characters awake in this frame; a rider and
+  // a weapon stay where they were last placed while their bearer sleeps.
+  // Only a set latch flag gives the latch step something to do, and only
+  // the characters marked to go by then (the player's step takes a
+  // possessed civilian, a body's own step lets it go) leave at the end.
+  const bool listChanged = fileAgents();
+  awake_.clear();
+  latching_.clear();
+  bool leaving = false;
   for (std::size_t i = 0; i < characters.size(); ++i) {
+    prefetchCharacter(characters, i);
     Player &character = *characters[i];
+    if (i < timed && character.hurtTimer < 3.0f) character.hurtTimer += dt;
     if (character.body->health > 0) {
       character.behave(platforms, characters, *player, dt);
       attackStep(character);
     }
     character.update(dt);
     if (agentGrid_.filed(i)) agentGrid_.move(i, Box::at(character.body->position));
+    if (character.active) awake_.push_back(i);
+    if (character.controls[Player::Latch]) latching_.push_back(i);
+    leaving = leaving || character.toRemove;
   }
 
   for (const auto &projectile : projectiles) projectile->update(dt);
@@ -284,13 +334,12 @@ void PlayState::runFrame(float dt) {
   // move, meeting them character by character gives what meeting them
   // platform by platform gave.
   refreshPlatformGrid();
-  for (const auto &character : characters)
-    if (character->active) landOnPlatforms(*character, dt);
+  for (const std::size_t i : awake_) landOnPlatforms(*characters[i], dt);
   landOnPlatforms(*player, dt);
 
   const PlayerHealth beforeTouch = playerHealthNow();
-  for (const auto &character : characters)
-    if (character->active && character->body->health > 0) player->touch(*character, dt);
+  for (const std::size_t i : awake_)
+    if (characters[i]->body->health > 0) player->touch(*characters[i], dt);
   keepPlayerHealth(beforeTouch);
 
   for (std::size_t i = 0; i < healthPacks.size();) {
@@ -301,12 +350,19 @@ void PlayState::runFrame(float dt) {
       ++i;
   }
 
-  for (const auto &character : characters) character->placeAttachments();
+  if (listChanged) {
+    // New characters (the level's own in the first frame) are placed
+    // whatever they do: a body may have changed since it was built.
+    for (const auto &character : characters) character->placeAttachments();
+  } else {
+    for (const std::size_t i : awake_) characters[i]->placeAttachments();
+  }
   player->placeAttachments();
 
   attackStep(*player);
 
-  for (std::size_t i = 0; i < characters.size(); ++i) latchStep(*characters[i]);
+  // A host left here joins the list with its latch flag clear.
+  for (const std::size_t i : latching_) latchStep(*characters[i]);
   latchStep(*player);
 
   const PlayerHealth beforeShots = playerHealthNow();
@@ -323,10 +379,11 @@ void PlayState::runFrame(float dt) {
     quietHurtUntil = elapsedTime + hurtSoundGap;
   }
 
-  std::erase_if(characters, [](const std::unique_ptr<Player> &character) { return character->toRemove; });
-  const bool bossLeft = std::any_of(characters.begin(), characters.end(), [](const auto &character) {
-    return character->kind == Player::BossKind;
-  });
+  if (leaving)
+    std::erase_if(characters, [](const std::unique_ptr<Player> &character) { return character->toRemove; });
+  const std::vector<const Player *> &bosses = this->bosses();
+  const bool bossLeft = !bosses.empty();
+  platformsChecked_ = false;
   if (!bossLeft) {
     victory();
     return;
@@ -335,7 +392,51 @@ void PlayState::runFrame(float dt) {
   updateCamera(dt);
 }
 
+namespace {
+
+// Whether a step changes nothing of the object: no speed, no acceleration,
+// turning or turning acceleration, each exactly +0 (-0 plus 0 would be +0).
+bool keepsStill(const GameObject &o) {
+  const float motion[] = {o.velocity.x,     o.velocity.y,      o.acceleration.x,
+                          o.acceleration.y, o.angularVelocity, o.angularAcceleration};
+  for (const float m : motion)
+    if (std::bit_cast<std::uint32_t>(m) != 0u) return false;
+  return true;
+}
+
+} // namespace
+
+void PlayState::updatePlatforms(float dt) {
+  if (platformsStill_ && platformPlaces_.size() == platforms.size()) {
+    // The platforms' steps would change nothing, and their places are as
+    // the grid has them: nothing to visit.
+    platformsAtRest_ = true;
+    platformsChecked_ = true;
+    return;
+  }
+  platformsStill_ = true;
+  for (const auto &platform : platforms) {
+    platform->update(dt);
+    platformsStill_ = platformsStill_ && keepsStill(*platform);
+  }
+}
+
+bool PlayState::platformMoved(std::size_t i) const {
+  if (i >= platformPlaces_.size()) return true;
+  const Platform &platform = *platforms[i];
+  const PlatformPlace place{platform.position, platform.size, platform.angle};
+  return std::memcmp(&place, &platformPlaces_[i], sizeof place) != 0;
+}
+
+void PlayState::layOutPlatformGrid() {
+  platformBoxes_.resize(platforms.size());
+  for (std::size_t i = 0; i < platforms.size(); ++i) platformBoxes_[i] = Box::around(platforms[i]->shape);
+  platformGrid_.rebuild(platformBoxes_);
+}
+
 void PlayState::refreshPlatformGrid() {
+  if (platformsChecked_ && platformPlaces_.size() == platforms.size()) return;
+  platformsChecked_ = false;
   // A platform's shape follows its place, angle and size (it changes only
   // through moveTo, rotateTo and resize), which sit in the platform itself:
   // cheaper to compare each frame than the shape's own vertices.
@@ -351,10 +452,7 @@ void PlayState::refreshPlatformGrid() {
       moved = true;
     }
   }
-  if (!moved) return;
-  platformBoxes_.resize(platforms.size());
-  for (std::size_t i = 0; i < platforms.size(); ++i) platformBoxes_[i] = Box::around(platforms[i]->shape);
-  platformGrid_.rebuild(platformBoxes_);
+  if (moved) layOutPlatformGrid();
 }
 
 void PlayState::landOnPlatforms(Player &character, float dt) {
@@ -375,10 +473,14 @@ void PlayState::landOnPlatforms(Player &character, float dt) {
       next = i + 1;
       Platform &platform = *platforms[i];
       if (!character.landOn(platform, dt)) continue;
+      // A contact moves a still platform by nothing; one that did move it
+      // (a speed that is not finite) has every platform checked again.
+      if (platformsChecked_ && platformMoved(i)) platformsStill_ = platformsChecked_ = false;
       if (platform.velocity.x != 0.0f || platform.velocity.y != 0.0f) {
         // The contact set a platform moving: from here on, every platform is
         // tried every time.
         platformsAtRest_ = false;
+        platformsStill_ = platformsChecked_ = false;
         for (std::size_t j = next; j < platforms.size(); ++j) character.landOn(*platforms[j], dt);
         return;
       }
@@ -388,7 +490,7 @@ void PlayState::landOnPlatforms(Player &character, float dt) {
   }
 }
 
-void PlayState::fileAgents() {
+bool PlayState::fileAgents() {
   // Mostly the same characters stand in the same order as last frame, and
   // only the agents that moved need filing again.
   bool same = filedCharacters_.size() == characters.size();
@@ -396,7 +498,7 @@ void PlayState::fileAgents() {
     same = filedCharacters_[i] == characters[i].get();
   if (same) {
     for (const std::size_t i : filedAgents_) agentGrid_.move(i, Box::at(characters[i]->body->position));
-    return;
+    return false;
   }
   filedCharacters_.resize(characters.size());
   filedAgents_.clear();
@@ -412,6 +514,20 @@ void PlayState::fileAgents() {
     filedAgents_.push_back(i);
   }
   agentGrid_.rebuild(scratchBoxes_, scratchFiled_);
+  return true;
+}
+
+const std::vector<const Player *> &PlayState::bosses() const {
+  bool same = bossesOf_.size() == characters.size();
+  for (std::size_t i = 0; same && i < characters.size(); ++i) same = bossesOf_[i] == characters[i].get();
+  if (same) return bosses_;
+  bossesOf_.resize(characters.size());
+  bosses_.clear();
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    bossesOf_[i] = characters[i].get();
+    if (characters[i]->kind == Player::BossKind) bosses_.push_back(characters[i].get());
+  }
+  return bosses_;
 }
 
 void PlayState::updateCamera(float dt) {

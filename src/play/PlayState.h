@@ -122,6 +122,8 @@ public:
 
   // Whether the player is drawn at this hurt timer (it blinks after a hurt).
   static bool playerShown(float hurtTimer);
+  // The bosses among the characters, in list order.
+  const std::vector<const Player *> &bosses() const;
 
 private:
   // The broad phase: each search offers the objects near a place in list
@@ -131,9 +133,15 @@ private:
   // one has moved. Moving platforms would need a swept search: then every
   // platform is tried, as before.
   void refreshPlatformGrid();
+  // Each platform's step, skipped while every platform keeps still.
+  void updatePlatforms(float dt);
+  void layOutPlatformGrid();
+  // Whether platform i stands elsewhere than the grid has it.
+  bool platformMoved(std::size_t i) const;
   void landOnPlatforms(Player &character, float dt);
-  // Agents filed by their centres for the characters' steps.
-  void fileAgents();
+  // Agents filed by their centres for the characters' steps; true when the
+  // list holds other characters than last time (they are filed anew).
+  bool fileAgents();
   struct PlatformPlace {
     Vector2 position;
     Vector2 size;
@@ -143,6 +151,17 @@ private:
   std::vector<PlatformPlace> platformPlaces_;
   std::vector<Box> platformBoxes_;
   bool platformsAtRest_ = false;
+  // Every platform kept still at its last step (a step changes nothing) and
+  // nothing has moved one since.
+  bool platformsStill_ = false;
+  // Set from the platforms' step to the frame's end while they keep still:
+  // the grid needs no check.
+  bool platformsChecked_ = false;
+  // The characters awake in this frame, and those with the latch flag set,
+  // by index in list order.
+  std::vector<std::size_t> awake_, latching_;
+  // bosses(), kept while the list holds the same characters (bossesOf_).
+  mutable std::vector<const Player *> bosses_, bossesOf_;
   // The agents' grid is kept from frame to frame while the list holds the
   // same characters.
   SpatialGrid agentGrid_;
