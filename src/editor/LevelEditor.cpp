@@ -19,9 +19,12 @@ LevelEditor::LevelEditor(int levelNumber) : levelNumber_(levelNumber) {
 
 LevelEditor::~LevelEditor() {
   // Nothing may escape a destructor; a save that fails has said so already.
+  // An untouched level is not written; one whose edits were dropped (asked
+  // twice) neither.
   try {
-    saveLevel();
-    if (leavingNotices) {
+    if (!leaveWithoutSaving_) saveIfChanged();
+    keepHistory();
+    if (leavingNotices && !lastSaveOutcome_.empty()) {
       leavingNotices->clear();
       leavingNotices->add(lastSaveOutcome_, Zeni::get_Timer().get_time_ms(),
                           lastSaveFailed_ ? EditorNotices::longMs : EditorNotices::shortMs);
@@ -64,13 +67,14 @@ void LevelEditor::on_covered() {
 
 void LevelEditor::switchLevel(int number) {
   if (number < firstLevel || number > lastLevel || number == levelNumber_) return;
-  saveLevel();
+  if (!mayLeave()) return;
+  keepHistory();
   releaseInput();
   load(number);
 }
 
 void LevelEditor::testPlay() {
-  saveLevel();
+  saveIfChanged();
   LevelData level;
   try {
     std::istringstream in(levelText());

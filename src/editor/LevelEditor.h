@@ -43,6 +43,8 @@
 #include <unordered_set>
 #include <vector>
 
+class EditorHistories;
+
 class LevelEditor : public Zeni::Gamestate_Base {
 public:
   std::string fileName;
@@ -114,6 +116,18 @@ public:
     unsigned gesture = 0;
   };
 
+  // One level's undo history, kept while the game runs: across Page Up and
+  // Page Down, and (through the title menu's store) across visits to the
+  // editor. It comes back when the level reads as it was left.
+  struct History {
+    std::vector<Edit> done, undone;
+    unsigned gesture = 0; // the last gesture number used
+    std::string text;     // the level as it was left
+  };
+  // Uses store (the title menu's, which lasts the run) for the histories,
+  // taking up the one of the level open now if it has one.
+  void shareHistories(std::shared_ptr<EditorHistories> store);
+
   // Reads the level's file (the player's copy when there is one, else the
   // shipped level); a missing or unreadable file gives an empty level with
   // the player at the origin. What reading and the level checks found is
@@ -140,6 +154,16 @@ public:
   // edits are) and, on leaving, told to leavingNotices. True when the level
   // was saved.
   bool saveLevel();
+  // saveLevel when the level differs from its file as last read or saved
+  // (an untouched level is never rewritten); true when it is saved or needed
+  // no saving.
+  bool saveIfChanged();
+  // Asked before the level goes (Escape, Page Up, Page Down): saves when it
+  // changed, and says yes unless neither the level nor a recovery copy could
+  // be written. Then the editor stays with the edits and says so; asked
+  // again within leaveAgainMs, it says yes and the edits are dropped.
+  bool mayLeave();
+  static constexpr std::uint64_t leaveAgainMs = 5000;
   // The level's file as the writer makes it from the editor's objects.
   std::string levelText() const;
 
@@ -252,6 +276,17 @@ private:
   // The name the backup of the file read would get now: fileName + ".bak",
   // or ".bak.1", ".bak.2" ... when that is taken.
   std::string nextBackupName() const;
+  // Where a save that rewrites the level in place keeps its new text first
+  // (in the recovery folder, made when create).
+  std::string inPlaceCopyPath(bool create) const;
+  // On opening: a save that rewrote this level in place and was cut short
+  // left its complete new text behind; it is kept under a name of its own
+  // and the editor says where.
+  void findUnfinishedSave();
+
+  // The undo histories (LevelEditorHistory.cpp).
+  void keepHistory();
+  void restoreHistory();
   // Writes the edits to a new file of the recovery folder; its path or "".
   std::string keepInRecovery(const std::string &bytes, std::string &error) const;
 
@@ -379,6 +414,11 @@ private:
   std::string recoveryPath_; // this level's recovery file of the session, once made
   std::string lastSaveOutcome_;
   bool lastSaveFailed_ = false;
+  std::string savedText_;                      // the level's text as its file holds it, as last read or saved
+  bool editsOnlyHere_ = false;                 // the last save failed and no recovery copy could be made
+  std::uint64_t leaveRefusedUntil_ = 0;        // a leave was refused: asked again until then, it is let go
+  bool leaveWithoutSaving_ = false;            // asked twice: the level goes without its edits
+  std::shared_ptr<EditorHistories> histories_; // made when first needed
   std::vector<std::string> openFindings_;
   EditorNotices notices_;
 };

@@ -12,9 +12,12 @@ void LevelEditor::on_key(const Zeni::Key_Event &event) {
   const bool shift = shiftHeld_ || (event.mod & Zeni::Mod::Shift) != 0;
   switch (event.sym) {
   case Zeni::Key::Escape:
-    // Releasing the handle destroys the editor once this event is done, and
-    // the destructor saves.
-    Zeni::get_Game().pop_state();
+    // The release of a press that was refused (nothing could be written)
+    // is not a second request.
+    if (!event.pressed && leaveRefusedUntil_ != 0) break;
+    // Releasing the handle destroys the editor once this event is done;
+    // mayLeave has saved what needed saving.
+    if (mayLeave()) Zeni::get_Game().pop_state();
     break;
   case Zeni::Key::B:
     if (!ctrl) tool = "Boss";

@@ -58,6 +58,13 @@ void LevelEditor::load(int number) {
   for (const LevelRecord &record : level.records) addLevelObject(record, platforms, characters, healthPacks);
   done_.clear();
   undone_.clear();
+  savedText_ = levelText();
+  editsOnlyHere_ = false;
+  leaveRefusedUntil_ = 0;
+  leaveWithoutSaving_ = false;
+  lastSaveOutcome_.clear();
+  lastSaveFailed_ = false;
+  restoreHistory();
   modified = false;
   ++revision_;
 
@@ -68,6 +75,7 @@ void LevelEditor::load(int number) {
   // A new level (no file yet) has nothing to report.
   openFindings_.clear();
   if (level.report.missing) return;
+  findUnfinishedSave();
   const std::string shown = Zeni::quoted(readPath_);
   if (!level.report.refused.empty()) {
     // TRANSLATORS: {0} is the level file, {1} the reason.

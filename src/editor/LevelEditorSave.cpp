@@ -21,6 +21,7 @@
 #include <system_error>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 std::string LevelEditor::levelText() const {
   // A level without a name would be written as an empty first line, and the
@@ -68,6 +69,76 @@ std::string LevelEditor::nextBackupName() const {
     if (!exists(name)) return name;
   }
   return base;
+}
+
+std::string LevelEditor::inPlaceCopyPath(bool create) const {
+  try {
+    return (Zeni::recovery_dir(create) / (std::filesystem::path(fileName).filename().string() + ".saving"))
+        .string();
+  } catch (const std::exception &) {
+    return "";
+  }
+}
+
+void LevelEditor::findUnfinishedSave() {
+  const std::string copy = inPlaceCopyPath(false);
+  if (copy.empty() || !exists(copy)) return;
+  // The copy is written whole before the level is touched and removed once
+  // the level is whole: one that holds what the level holds was left by a
+  // save that had finished.
+  std::string kept, now;
+  Zeni::Open_Failure failure;
+  if (Zeni::read_regular_file(copy, std::size_t(256) << 20, kept, failure) &&
+      Zeni::read_regular_file(fileName, std::size_t(256) << 20, now, failure) && kept == now) {
+    ::unlink(copy.c_str());
+    return;
+  }
+  // Kept under a name of its own, so that the next save in place does not
+  // write over it.
+  std::string error;
+  std::string name = Zeni::copy_to_new_file(copy, copy.substr(0, copy.size() - 7) + ".unfinished", error);
+  if (name.empty())
+    name = copy;
+  else
+    ::unlink(copy.c_str());
+  // TRANSLATORS: {0} is the level file, {1} the file in the recovery folder.
+  openFindings_.push_back(
+      Zeni::fill(Zeni::tr("A save of {0} was cut short while it rewrote the file: the level as "
+                          "that save would have written it is in {1}."),
+                 {Zeni::quoted(fileName), Zeni::quoted(name)}));
+}
+
+bool LevelEditor::saveIfChanged() {
+  if (levelText() == savedText_) return true;
+  return saveLevel();
+}
+
+bool LevelEditor::mayLeave() {
+  if (leaveWithoutSaving_) return true;
+  std::uint64_t now = 0;
+  try {
+    now = Zeni::get_Timer().get_time_ms();
+  } catch (const std::exception &) {
+  }
+  if (editsOnlyHere_ && leaveRefusedUntil_ != 0 && now <= leaveRefusedUntil_ && levelText() != savedText_) {
+    leaveWithoutSaving_ = true;
+    // TRANSLATORS: {0} is the level file.
+    lastSaveOutcome_ =
+        Zeni::fill(Zeni::tr("Left without saving: the edits to {0} are lost."), {Zeni::quoted(fileName)});
+    lastSaveFailed_ = true;
+    notify(lastSaveOutcome_, true);
+    std::cerr << lastSaveOutcome_ << '\n';
+    return true;
+  }
+  if (saveIfChanged() || !editsOnlyHere_) {
+    leaveRefusedUntil_ = 0;
+    return true;
+  }
+  leaveRefusedUntil_ = now + leaveAgainMs;
+  notify(Zeni::tr("The editor stays open with your edits, as they could not be written anywhere. Asked again "
+                  "within 5 seconds, it leaves without them."),
+         true);
+  return false;
 }
 
 std::string LevelEditor::keepInRecovery(const std::string &bytes, std::string &error) const {
@@ -121,20 +192,15 @@ bool LevelEditor::saveLevel() {
     Zeni::Write_Options options;
     // Where the folder refuses new files, the level is rewritten in place;
     // its new text is whole in the recovery folder first.
-    options.in_place_copy = [this]() -> std::string {
-      try {
-        return (Zeni::recovery_dir() / (std::filesystem::path(fileName).filename().string() + ".saving"))
-            .string();
-      } catch (const std::exception &) {
-        return "";
-      }
-    };
+    options.in_place_copy = [this] { return inPlaceCopyPath(true); };
     const Zeni::Write_Result written = Zeni::write_file_safely(fileName, bytes, options);
     if (!written.ok) failure = written.error;
   }
 
   if (failure.empty()) {
     modified = false;
+    savedText_ = bytes;
+    editsOnlyHere_ = false;
     // TRANSLATORS: the editor's notice after a save.
     lastSaveOutcome_ = Zeni::tr("Saved");
     lastSaveFailed_ = false;
@@ -148,6 +214,7 @@ bool LevelEditor::saveLevel() {
   // TRANSLATORS: {0} is the level file, {1} why it could not be saved.
   std::string text =
       Zeni::fill(Zeni::tr("Could not save {0}: {1}."), {Zeni::quoted(fileName), failure}) + " ";
+  editsOnlyHere_ = recovery.empty();
   if (!recovery.empty()) {
     recoveryPath_ = recovery;
     // TRANSLATORS: after "Could not save ...": {0} is the file in the recovery folder.

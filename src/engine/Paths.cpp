@@ -206,10 +206,10 @@ std::string settings_path() {
   return join(user, "settings.xml");
 }
 
-fs::path recovery_dir() {
-  const fs::path &user = ensure_user_dir();
+fs::path recovery_dir(bool create) {
+  const fs::path &user = create ? ensure_user_dir() : user_dir();
   const fs::path folder = user == "." ? fs::path("recovery") : user / "recovery";
-  create_folder(folder);
+  if (create) create_folder(folder);
   return folder;
 }
 

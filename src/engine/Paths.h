@@ -73,7 +73,7 @@ std::string level_read_path(int n);
 std::string level_write_path(int n);
 // The player's settings.xml.
 std::string settings_path();
-// The player's recovery/ folder.
-std::filesystem::path recovery_dir();
+// The player's recovery/ folder (made when missing, unless create is false).
+std::filesystem::path recovery_dir(bool create = true);
 
 } // namespace Zeni

@@ -1,5 +1,6 @@
 #include "game/TitleState.h"
 
+#include "editor/EditorHistories.h"
 #include "editor/EditorNotices.h"
 #include "editor/FrameClock.h"
 #include "editor/LevelEditor.h"
@@ -82,7 +83,7 @@ void TitleState::Options_Button::on_accept() {
 
 TitleState::TitleState()
     : playClock_(std::make_shared<PlayClock>()), editorClock_(std::make_shared<FrameClock>()),
-      editorLeft_(std::make_shared<EditorNotices>()) {
+      editorLeft_(std::make_shared<EditorNotices>()), editorHistories_(std::make_shared<EditorHistories>()) {
   Zeni::Sound &sound = Zeni::get_Sound();
   sound.set_BGM_looping(true);
   sound.set_BGM("sounds/BackgroundMusic.ogg");
@@ -128,6 +129,7 @@ void TitleState::on_covered() {
   if (auto *editor = dynamic_cast<LevelEditor *>(cover)) {
     editor->editorClock = editorClock_;
     editor->leavingNotices = editorLeft_;
+    editor->shareHistories(editorHistories_);
   }
 }
 

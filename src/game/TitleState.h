@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+class EditorHistories;
 class EditorNotices;
 class FrameClock;
 struct PlayClock;
@@ -96,4 +97,6 @@ private:
   std::shared_ptr<FrameClock> editorClock_;
   // What the last editor left ended with ("Saved", or where the edits went).
   std::shared_ptr<EditorNotices> editorLeft_;
+  // Each level's undo history, for every visit to the editor.
+  std::shared_ptr<EditorHistories> editorHistories_;
 };

@@ -259,8 +259,8 @@ TEST(EditorLevels, PageDownAndUpSaveAndSwitchAmongTheThreeLevels) {
   EXPECT_EQ(s->levelText(), s.file(1));
   s.tap(Zeni::Key::PageUp);
   EXPECT_EQ(s->trace_label(), "LevelEditor 1");
-  // Level 3 had no file: visiting it wrote one.
-  EXPECT_EQ(s.file(3), "Level3\nPlayer 0 0\nEnd");
+  // Level 3 had no file, and visiting it without a change wrote none.
+  EXPECT_FALSE(std::filesystem::exists("levels/Level3.txt"));
 }
 
 TEST(EditorHelp, F1ShowsTheKeysOverTheViewAndHidesThemAgain) {

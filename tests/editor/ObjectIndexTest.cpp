@@ -65,6 +65,13 @@ TEST(EditorObjectIndex, FindsWhatTheWholeListsGiveAfterEveryKindOfEdit) {
   expectSameEverywhere(e, "a second undo");
   ASSERT_TRUE(e.redo());
   expectSameEverywhere(e, "a redo");
+  // Back over the deletion to the drag: the platform is found where it is
+  // again, not where the drag had put it.
+  ASSERT_TRUE(e.undo());
+  ASSERT_TRUE(e.undo());
+  expectSameEverywhere(e, "undoing the drag");
+  ASSERT_TRUE(e.redo());
+  expectSameEverywhere(e, "redoing the drag");
 }
 
 } // namespace

@@ -21,6 +21,19 @@ std::vector<std::string> textsOfAFrame(velquor_test::HeadlessEngine &hx) {
   return out;
 }
 
+// An editor of level 1 with one health pack added, so that leaving saves.
+std::shared_ptr<LevelEditor> changedEditor() {
+  auto editor = std::make_shared<LevelEditor>(1);
+  LevelEditor::Edit add;
+  add.kind = LevelEditor::Edit::Kind::Insert;
+  add.group = LevelEditor::Group::HealthPacks;
+  add.index = editor->healthPacks.size();
+  add.after.keyword = "HealthPack";
+  add.after.position = Vector2(10.0f, 20.0f);
+  editor->applyEdit(add);
+  return editor;
+}
+
 bool shows(const std::vector<std::string> &texts, const std::string &part) {
   return std::any_of(texts.begin(), texts.end(),
                      [&](const std::string &t) { return t.find(part) != std::string::npos; });
@@ -35,7 +48,7 @@ TEST(TitleNotice, TheMenuSaysHowTheSaveOnLeavingTheEditorWent) {
   hx.push(std::make_shared<TitleState>());
   EXPECT_FALSE(shows(textsOfAFrame(hx), "Saved"));
 
-  hx.push(std::make_shared<LevelEditor>(1));
+  hx.push(changedEditor());
   hx.step();
   hx.send(Zeni::Event::key_down(Zeni::Key::Escape));
   EXPECT_TRUE(shows(textsOfAFrame(hx), "Saved"));
@@ -43,7 +56,7 @@ TEST(TitleNotice, TheMenuSaysHowTheSaveOnLeavingTheEditorWent) {
   EXPECT_FALSE(shows(textsOfAFrame(hx), "Saved"));
 
   std::filesystem::permissions("levels/Level1.txt", std::filesystem::perms::owner_read);
-  hx.push(std::make_shared<LevelEditor>(1));
+  hx.push(changedEditor());
   hx.step();
   hx.send(Zeni::Event::key_down(Zeni::Key::Escape));
   const std::vector<std::string> texts = textsOfAFrame(hx);

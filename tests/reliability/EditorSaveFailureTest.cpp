@@ -6,6 +6,7 @@
 #include "characters/Civilian.h"
 #include "editor/LevelEditor.h"
 #include "engine/Events.h"
+#include "engine/Gamestate.h"
 #include "engine/Timer.h"
 #include "harness/GameBinary.h"
 #include "reliability/Guard.h"
@@ -163,9 +164,10 @@ void saveWhileWritesFail(const FailingSave &c) {
       failWith("a recovery file appeared although it could not be written");
     }
   };
+  LevelEditor *const open = editor.get(); // while the stack holds it
   const auto shownNow = [&] {
     std::string all;
-    for (const std::string &t : editor->notices().shown(Zeni::get_Timer().get_time_ms())) all += t + "\n";
+    for (const std::string &t : open->notices().shown(Zeni::get_Timer().get_time_ms())) all += t + "\n";
     return all;
   };
 
@@ -182,11 +184,26 @@ void saveWhileWritesFail(const FailingSave &c) {
 
   editor.reset();
   hx.send(Zeni::Event::key_down(Zeni::Key::Escape));
+  hx.send(Zeni::Event::key_up(Zeni::Key::Escape));
   hx.step();
   check("leaving the editor");
+  if (!c.recovered) {
+    // Nowhere to keep the edits: the editor stays with them and says so; a
+    // second Escape within a few seconds leaves without them.
+    auto *still = dynamic_cast<LevelEditor *>(Zeni::get_Game().top_state().get());
+    if (!still) failWith("the editor left with edits that are nowhere else");
+    if (still->characters.size() != 301) failWith("the editor lost its level");
+    if (!contains(shownNow(), "stays open with your edits")) failWith("not told it stays: " + shownNow());
+    hx.step(60);
+    hx.send(Zeni::Event::key_down(Zeni::Key::Escape));
+    hx.step();
+    if (dynamic_cast<LevelEditor *>(Zeni::get_Game().top_state().get())) failWith("a second Escape stayed");
+    check("leaving without the edits");
+  }
   // The title menu is told too.
   const std::vector<std::string> told = leaving->shown(Zeni::get_Timer().get_time_ms());
-  if (told.size() != 1 || !contains(told[0], c.reason)) failWith("the menu is not told");
+  const char *expected = c.recovered ? c.reason : "Left without saving";
+  if (told.size() != 1 || !contains(told[0], expected)) failWith("the menu is not told");
   if (c.needsMount) umount2("levels", MNT_DETACH);
 }
 

@@ -86,6 +86,7 @@ TEST(LevelObstacle, AMissingLevelIsNoObstacle) {
   {
     LevelEditor editor(1);
     EXPECT_EQ(editor.saveRefused, "");
+    EXPECT_TRUE(editor.saveLevel());
   }
   EXPECT_TRUE(hx.dir().exists("levels/Level1.txt"));
 }

@@ -20,6 +20,7 @@ std::mutex lock;
 std::vector<Call> recorded;
 std::string faultName;
 int faultAt = 0, faultError = 0, faultExit = 0, seen = 0;
+bool faultEvery = false;
 thread_local bool inside = false;
 
 template <typename Function> Function real(const char *name) {
@@ -45,6 +46,10 @@ bool intercept(const char *name, const std::string &path, const std::string &to 
   std::lock_guard<std::mutex> guard(lock);
   recorded.push_back(Call{name, path, to});
   inside = false;
+  if (faultEvery && (faultName == "any" || faultName == name)) {
+    errno = faultError;
+    return true;
+  }
   if (faultAt > 0 && (faultName == "any" || faultName == name) && ++seen == faultAt) {
     faultAt = 0;
     if (faultError == 0) ::_exit(faultExit);
@@ -60,6 +65,7 @@ void arm() {
   std::lock_guard<std::mutex> guard(lock);
   recorded.clear();
   faultAt = seen = 0;
+  faultEvery = false;
   armed = true;
 }
 
@@ -67,6 +73,7 @@ void disarm() {
   armed = false;
   std::lock_guard<std::mutex> guard(lock);
   faultAt = seen = 0;
+  faultEvery = false;
 }
 
 std::vector<Call> calls() {
@@ -77,6 +84,7 @@ std::vector<Call> calls() {
 void failCall(const std::string &name, int nth, int error, int exitCode) {
   std::lock_guard<std::mutex> guard(lock);
   faultName = name;
+  faultEvery = nth == 0 && error != 0;
   faultAt = nth;
   faultError = error;
   faultExit = exitCode;

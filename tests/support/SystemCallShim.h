@@ -24,8 +24,8 @@ void disarm();
 std::vector<Call> calls();
 
 // The nth call (1-based, counted from now) named name fails with error, or
-// (error 0) the process ends with _exit(exitCode) just before it. "any"
-// counts every call recorded.
+// (error 0) the process ends with _exit(exitCode) just before it; nth 0:
+// every such call fails. "any" counts every call recorded.
 void failCall(const std::string &name, int nth, int error, int exitCode = 0);
 // How many calls named name (or "any") were made since arm().
 int count(const std::string &name);
