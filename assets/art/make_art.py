@@ -67,6 +67,8 @@ def textures():
         d, b = fn()
         t[name] = sprite(w, h, b, d, scale=1)
         t[name]["wrap"] = wrap
+        if name == "Platform":
+            t[name]["use"] = "platform"  # offered by the editor's texture palette
     # each level's own platforms (named in its level file), drawn at twice
     # their size so that they stay crisp when stretched
     for name, fn, w, h in (("CityRoof", scenes.city_roof, 256, 32), ("CityCrate", scenes.city_crate, 128, 128),
@@ -75,6 +77,7 @@ def textures():
                            ("LabMetal", scenes.lab_metal, 256, 32), ("LabGlass", scenes.lab_glass, 64, 256)):
         d, b = fn()
         t[name] = sprite(w, h, b, d, scale=2)
+        t[name]["use"] = "platform"
     t["HostMarker"] = sprite(80, 20, things.host_marker(), things.MARKER_DEFS, scale=2)
     t["LeapMarker"] = sprite(30, 29, things.leap_marker(), things.LEAP_DEFS, scale=2)
     t["SlugMarker"] = sprite(60, 18, things.slug_marker(), things.SLUG_RING_DEFS, scale=2)
@@ -174,7 +177,8 @@ def write_config(data, t):
     lines = ["<textures>"]
     for name in sorted(t):
         wrap = "true" if t[name].get("wrap") else "false"
-        lines.append(f'  <texture name="{name}" file="textures/{name}.png" wrap="{wrap}"/>')
+        use = f' use="{t[name]["use"]}"' if t[name].get("use") else ""
+        lines.append(f'  <texture name="{name}" file="textures/{name}.png" wrap="{wrap}"{use}/>')
     lines.append("</textures>")
     os.makedirs(os.path.join(data, "config"), exist_ok=True)
     with open(os.path.join(data, "config", "textures.xml"), "w") as f:

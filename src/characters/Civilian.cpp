@@ -85,3 +85,12 @@ void Civilian::behave(const std::vector<std::unique_ptr<Platform>> &,
   else if (r == 6)
     controls[Jump] = true;
 }
+
+void Civilian::wearShirt(int shirt) {
+  if (shirt < 0 || shirt > 3) {
+    levelShirt = -1;
+    return;
+  }
+  levelShirt = shirt;
+  setColour(shirt);
+}

@@ -12,6 +12,12 @@ public:
   // A civilian around a body the slug has left; the body's colours are kept.
   explicit Civilian(std::unique_ptr<SpriteObject> body);
 
+  // The shirt (colour index 0 to 3) the level gives this civilian, or -1
+  // when it drew one at random.
+  int levelShirt = -1;
+  // Wears the level's shirt (-1: keeps the one drawn).
+  void wearShirt(int shirt);
+
   void behave(const std::vector<std::unique_ptr<Platform>> &platforms,
               const std::vector<std::unique_ptr<Player>> &characters, Player &player, float dt) override;
 };

@@ -261,6 +261,29 @@ public:
   // Handles' half width in window pixels.
   static constexpr float handleReach = 6.0f;
 
+  // The texture palette (LevelEditorPalette.cpp): T shows the installed
+  // platform textures along the bottom of the window; a click on one gives
+  // it to the selected platforms (one undo step) and to new platforms. Until
+  // one is chosen, a new platform takes the texture most used in the level.
+  bool paletteShown = false;
+  // The installed platform textures, as the palette shows them.
+  static std::vector<std::string> platformTextures();
+  // What a new platform wears.
+  std::string newPlatformTexture() const;
+  // Gives the texture to every selected platform, as one undo step; false
+  // when no platform is selected.
+  bool applyTexture(const std::string &texture);
+  // The palette's tile at the window point: its texture, or "" when the
+  // point is not on a tile; inPalette tells whether it is on the palette.
+  std::string paletteTextureAt(int x, int y, bool &inPalette) const;
+
+  // Shirts (LevelEditorShirts.cpp): 1 2 3 4 give the selected civilians the
+  // red (Uzi), yellow (LaserGun), black (Shuriken) or orange (BigGun) shirt,
+  // 0 leaves theirs to chance again; one undo step. The file keeps a shirt
+  // given; play dresses the civilian in it. Over each civilian the editor
+  // shows the weapon it gives, or "?" for a shirt left to chance.
+  bool giveShirt(int shirt);
+
   // The rubber band while it is drawn, in world units.
   bool banding() const { return banding_; }
   Box band() const;
@@ -320,6 +343,18 @@ private:
   // A change of the object, as one step of the current grab; after starts
   // as the object stands.
   Edit grabChange(Group group, std::size_t index) const;
+
+  // In window coordinates (LevelEditorPalette.cpp).
+  void renderPalette(Zeni::Video &video, const Zeni::Point2i &window) const;
+  struct PaletteTile {
+    std::string texture;
+    Box box; // window pixels
+  };
+  std::vector<PaletteTile> paletteTiles(const Zeni::Point2i &window) const;
+  std::string chosenTexture_; // chosen from the palette; "" until then
+
+  // Over a civilian: the weapon its shirt gives (LevelEditorShirts.cpp).
+  void renderWeaponOf(const Player &character) const;
 
   // Drawing (LevelEditorRender.cpp).
   // The level's platforms, signs, characters, health packs and the player,
@@ -389,6 +424,7 @@ private:
   Vector2 bandStart_;
   Vector2 bandEnd_;
   bool groupDrag_ = false;       // the grab moves the whole selection
+  bool groupMoved_ = false;      // ... and has moved it
   Platform *resizing_ = nullptr; // the platform whose handle is held
   unsigned resizeSides_ = 0;
   Box resizeFrom_;

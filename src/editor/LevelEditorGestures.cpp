@@ -4,6 +4,7 @@
 #include "editor/LevelEditor.h"
 
 #include "engine/Video.h"
+#include "play/LevelObjects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +64,12 @@ void LevelEditor::leftButton(const Vector2 &world) {
     return;
   }
   if (!buttonDown) {
-    // The object stays where it is.
+    // The object stays where it is. A click on one of a selection that
+    // did not move it picks that one alone.
+    if (groupDrag_ && !groupMoved_ && dragTarget && isSelected(dragTarget)) {
+      selected_.clear();
+      selected_.insert(dragTarget);
+    }
     dragTarget = nullptr;
     dragCharacter = nullptr;
     groupDrag_ = false;
@@ -82,6 +88,7 @@ void LevelEditor::leftButton(const Vector2 &world) {
     // The whole selection follows the pointer, or with Ctrl a copy of it.
     if (ctrlHeld) obj = copySelectionInPlace(grabGesture_, obj);
     groupDrag_ = obj != nullptr;
+    groupMoved_ = ctrlHeld; // a copy is kept as a group
     dragTarget = obj;
     dragCharacter = characterOf(obj);
     if (obj) grabOffset_ = snapReference(*obj) - world;
@@ -105,9 +112,10 @@ void LevelEditor::leftButton(const Vector2 &world) {
     } else if (character) {
       copy.group = Group::Characters;
       copy.index = characters.size();
-      // A copy of a boss is an enemy.
+      // A copy of a boss is an enemy; a civilian's copy wears its shirt.
       copy.after.keyword = character->kind == Player::CivilianKind ? "Civilian" : "Enemy";
       copy.after.position = character->body->position;
+      if (character->kind == Player::CivilianKind) copy.after.shirt = recordOf(*character).shirt;
       applyEdit(copy);
       dragCharacter = characters.back().get();
       obj = dragCharacter->body.get();
@@ -154,7 +162,7 @@ void LevelEditor::add(const Vector2 &world) {
     edit.group = Group::Platforms;
     edit.index = platforms.size();
     edit.after.keyword = "Platform";
-    edit.after.texture = tool;
+    edit.after.texture = newPlatformTexture();
     Platform::dragAnchor = at;
     grabGesture_ = edit.gesture;
   } else {

@@ -52,6 +52,16 @@ void LevelEditor::on_key(const Zeni::Key_Event &event) {
   case Zeni::Key::RightBracket:
     if (event.pressed) changeGridSize(1);
     break;
+  case Zeni::Key::Num0:
+  case Zeni::Key::Num0 + 1:
+  case Zeni::Key::Num0 + 2:
+  case Zeni::Key::Num0 + 3:
+  case Zeni::Key::Num0 + 4:
+    if (event.pressed && !ctrl) giveShirt(event.sym - Zeni::Key::Num0 - 1);
+    break;
+  case Zeni::Key::T:
+    if (event.pressed && !ctrl) paletteShown = !paletteShown;
+    break;
   case Zeni::Key::X:
     if (event.pressed && ctrl) cutSelection();
     break;
@@ -128,6 +138,15 @@ void LevelEditor::on_key(const Zeni::Key_Event &event) {
 }
 
 void LevelEditor::on_mouse_button(const Zeni::Mouse_Button_Event &event) {
+  if (paletteShown && (event.button == 1 || event.button == 3)) {
+    // The palette takes the clicks on it; a press on a tile chooses it.
+    bool inPalette = false;
+    const std::string texture = paletteTextureAt(event.x, event.y, inPalette);
+    if (inPalette) {
+      if (event.pressed && event.button == 1 && !texture.empty()) applyTexture(texture);
+      return;
+    }
+  }
   const Vector2 world = pointerToWorld(event.x, event.y);
   buttonDown = event.pressed;
   lastPointerWorld = world;
@@ -163,9 +182,11 @@ void LevelEditor::on_mouse_motion(const Zeni::Mouse_Motion_Event &event) {
     bandEnd_ = world;
   else if (resizing_)
     resizeTo(world);
-  else if (dragTarget && groupDrag_)
-    moveEntries(selectedEntries(), dragDelta(world), grabGesture_);
-  else if (dragTarget)
+  else if (dragTarget && groupDrag_) {
+    const Vector2 delta = dragDelta(world);
+    if (delta.x != 0.0f || delta.y != 0.0f) groupMoved_ = true;
+    moveEntries(selectedEntries(), delta, grabGesture_);
+  } else if (dragTarget)
     moveGrabbed(dragTarget->position + dragDelta(world));
   else if (stretching)
     stretchTo(world);
@@ -194,6 +215,10 @@ std::vector<std::string> LevelEditor::helpLines() {
       Zeni::tr_noop("G: grid and snapping    [ and ]: grid size    Shift + arrow keys: nudge the selection"),
       // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
       Zeni::tr_noop("A platform selected alone: drag its handles to resize it"),
+      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
+      Zeni::tr_noop("T: textures (a click gives one to the selected platforms and to new ones)"),
+      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
+      Zeni::tr_noop("1 2 3 4: shirt of the selected civilians (Uzi, LaserGun, Shuriken, BigGun)  0: random"),
       // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
       Zeni::tr_noop("Ctrl+Z: undo    Ctrl+Y or Ctrl+Shift+Z: redo"),
       // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.

@@ -112,6 +112,7 @@ void LevelEditor::render() {
       {Zeni::Point2f(0.0f, 0.0f), Zeni::Point2f(static_cast<float>(window.x), static_cast<float>(window.y))},
       {Zeni::Point2i(0, 0), window});
   renderHandles(video, window);
+  renderPalette(video, window);
   const Zeni::Font &font = Zeni::get_Fonts()["titleButton"];
   // TRANSLATORS: the editor's top line: {0} is the tool (Platform, Civilian, ...), {1} the level's
   // number. With {0} as "Gesundheitspaket" and {1} as "3" it fits 760 px in titleButton.
@@ -255,8 +256,10 @@ void LevelEditor::renderLevelObjects(Zeni::Video &video, const Zeni::Point2i &wi
     if (box.bottom - box.top < tiny)
       video.render_rectangle(Zeni::Point2f(box.left, box.top), Zeni::Point2f(box.right, box.bottom),
                              blockColour(character));
-    else
+    else {
       character.draw();
+      renderWeaponOf(character);
+    }
   }
   packIndex_.query(view, nearby_);
   for (const std::size_t i : nearby_) {

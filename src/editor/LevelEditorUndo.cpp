@@ -2,6 +2,7 @@
 // Edit applied here, kept for undo and counted as a revision.
 #include "editor/LevelEditor.h"
 
+#include "characters/Civilian.h"
 #include "play/LevelObjects.h"
 
 #include <algorithm>
@@ -85,12 +86,19 @@ void LevelEditor::change(Group group, std::size_t index, const LevelRecord &obje
       platform.moveTo(object.position);
     else
       platform.setRectangle(object.position, object.size);
+    if (platform.textureNames.empty())
+      platform.textureNames.push_back(object.texture);
+    else
+      platform.textureNames[0] = object.texture;
     break;
   }
   case Group::Characters: {
     Player &character = *characters.at(index);
     character.body->moveTo(object.position);
     character.placeAttachments();
+    if (auto *civilian = dynamic_cast<Civilian *>(&character);
+        civilian && civilian->levelShirt != object.shirt)
+      civilian->wearShirt(object.shirt);
     break;
   }
   case Group::HealthPacks:

@@ -27,6 +27,9 @@ public:
   virtual bool wraps(const std::string &name) const = 0;
   virtual Point2i size(const std::string &name) const = 0;
   virtual std::vector<std::string> names() const = 0;
+  // The names of the textures whose configuration says use="<use>" (for
+  // example "platform": the pictures a level's platforms may wear), sorted.
+  virtual std::vector<std::string> names_for(const std::string &use) const = 0;
 };
 
 class Font {

@@ -130,6 +130,7 @@ Texture_Database::Texture_Database(const std::string &path) {
       job.name = required(node, "name", path);
       job.entry.file = data_file(required(node, "file", path));
       job.entry.wrap = parse_bool(node, "wrap", false, path);
+      job.entry.use = node.attribute("use").as_string();
       jobs.push_back(std::move(job));
     }
   } catch (...) {
@@ -259,6 +260,14 @@ Point2i Texture_Database::size(const std::string &name) const {
 }
 std::vector<std::string> Texture_Database::names() const {
   std::vector<std::string> out = keys(entries_);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::string> Texture_Database::names_for(const std::string &use) const {
+  std::vector<std::string> out;
+  for (const auto &[name, entry] : entries_)
+    if (!use.empty() && entry.use == use) out.push_back(name);
   std::sort(out.begin(), out.end());
   return out;
 }

@@ -17,6 +17,7 @@ namespace Zeni::detail {
 struct Texture_Entry {
   std::string file;
   bool wrap = false;
+  std::string use; // what the picture is for (use="..."), "" when not said
   SDL_Texture *texture = nullptr;
   int width = 0;
   int height = 0;
@@ -31,6 +32,7 @@ public:
   bool wraps(const std::string &name) const override;
   Point2i size(const std::string &name) const override;
   std::vector<std::string> names() const override;
+  std::vector<std::string> names_for(const std::string &use) const override;
   const Texture_Entry &get(const std::string &name) const; // throws naming it
 
 private:

@@ -41,6 +41,14 @@ public:
     status_ = Zeni::parse_float(token, out);
     return status_ == Zeni::Parse_Status::ok;
   }
+  // The next token without taking it; "" at the end of the text.
+  std::string peek() const {
+    std::size_t at = end_;
+    while (at < text_.size() && isSpace(text_[at])) ++at;
+    std::size_t end = at;
+    while (end < text_.size() && !isSpace(text_[end])) ++end;
+    return text_.substr(at, end - at);
+  }
   Zeni::Parse_Status status() const { return status_; }
   bool atEnd() const { return start_ >= text_.size(); }
   std::size_t start() const { return start_; }
@@ -170,8 +178,15 @@ void readTokens(TokenReader &in, LevelData &level, const LevelLimits &limits) {
       complete =
           readPoint(in, record.position) && in.number(width) && in.number(height) && in.word(record.texture);
       record.size = Vector2(width, height);
-    } else if (record.keyword == "Civilian" || record.keyword == "Enemy" || record.keyword == "Boss" ||
-               record.keyword == "HealthPack") {
+    } else if (record.keyword == "Civilian") {
+      complete = readPoint(in, record.position);
+      // A shirt may follow; anything else is the next record's keyword.
+      if (complete) {
+        const int shirt = shirtNamed(in.peek());
+        std::string taken;
+        if (shirt >= 0 && in.word(taken)) record.shirt = shirt;
+      }
+    } else if (record.keyword == "Enemy" || record.keyword == "Boss" || record.keyword == "HealthPack") {
       complete = readPoint(in, record.position);
     } else if (record.keyword == "End") {
       level.afterEnd = in.rest();
@@ -222,6 +237,17 @@ LevelData readLevelFile(const std::string &path) {
   }
 }
 
+const char *shirtName(int shirt) {
+  static const char *const names[] = {"red", "yellow", "black", "orange"};
+  return shirt >= 0 && shirt < 4 ? names[shirt] : nullptr;
+}
+
+int shirtNamed(const std::string &token) {
+  for (int shirt = 0; shirt < 4; ++shirt)
+    if (token == shirtName(shirt)) return shirt;
+  return -1;
+}
+
 void writeRecord(std::ostream &out, const LevelRecord &record) {
   if (record.keyword.empty()) return;
   out << record.keyword << ' ' << Zeni::float_text(record.position.x) << ' '
@@ -229,6 +255,7 @@ void writeRecord(std::ostream &out, const LevelRecord &record) {
   if (record.keyword == "Platform")
     out << ' ' << Zeni::float_text(record.size.x) << ' ' << Zeni::float_text(record.size.y) << ' '
         << record.texture;
+  if (record.keyword == "Civilian" && shirtName(record.shirt)) out << ' ' << shirtName(record.shirt);
   out << '\n';
 }
 

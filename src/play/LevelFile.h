@@ -18,6 +18,11 @@ struct LevelRecord {
   Vector2 position;
   Vector2 size;
   std::string texture;
+  // A civilian's shirt, which decides the weapon it gives: the colour index
+  // 0 red (Uzi), 1 yellow (LaserGun), 2 black (Shuriken), 3 orange (BigGun),
+  // kept in the file as the colour's name after the position ("Civilian 300
+  // 450 yellow"); -1 when the file names none and play draws one at random.
+  int shirt = -1;
   int line = 0, column = 0; // 1-based position of the keyword in the file
 };
 
@@ -67,6 +72,11 @@ LevelData readLevelFile(const std::string &path);
 // record cut short by the end counts as such a stop. Reading also stops at a
 // bound of limits, as at a bad token (also after "End").
 LevelData readLevel(std::istream &in, const LevelLimits &limits = LevelLimits());
+
+// "red", "yellow", "black", "orange" for shirts 0 to 3; null for any other.
+const char *shirtName(int shirt);
+// The shirt a token names, or -1.
+int shirtNamed(const std::string &token);
 
 // Writes one record as a line of the file ("Platform x y width height
 // texture", or the keyword and x y); nothing for an empty keyword.

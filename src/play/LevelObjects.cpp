@@ -26,7 +26,13 @@ std::unique_ptr<Platform> makePlatform(const LevelRecord &record) {
 }
 
 std::unique_ptr<Player> makeCharacter(const LevelRecord &record) {
-  if (record.keyword == "Civilian") return std::make_unique<Civilian>(record.position);
+  if (record.keyword == "Civilian") {
+    // The shirt is drawn at random all the same, so that naming one
+    // civilian's shirt changes no other civilian's.
+    auto civilian = std::make_unique<Civilian>(record.position);
+    civilian->wearShirt(record.shirt);
+    return civilian;
+  }
   if (record.keyword == "Enemy") return std::make_unique<Enemy>(record.position);
   if (record.keyword == "Boss") return std::make_unique<Boss>(record.position);
   return nullptr;
@@ -68,6 +74,7 @@ LevelRecord recordOf(const Player &character) {
   LevelRecord record;
   if (const char *keyword = characterKeyword(character.kind)) record.keyword = keyword;
   if (character.body) record.position = character.body->position;
+  if (const auto *civilian = dynamic_cast<const Civilian *>(&character)) record.shirt = civilian->levelShirt;
   return record;
 }
 

@@ -15,6 +15,7 @@
 #include "editor/LevelEditor.h"
 #include "engine/Error.h"
 #include "play/LevelFile.h"
+#include "play/LevelObjects.h"
 
 #include <cmath>
 #include <cstring>
@@ -39,9 +40,9 @@ inline bool sameLevel(const LevelData &a, const LevelData &b) {
   for (std::size_t i = 0; i < a.records.size(); ++i) {
     const LevelRecord &r = a.records[i];
     const LevelRecord &s = b.records[i];
-    if (r.keyword != s.keyword || r.texture != s.texture || !sameValue(r.position.x, s.position.x) ||
-        !sameValue(r.position.y, s.position.y) || !sameValue(r.size.x, s.size.x) ||
-        !sameValue(r.size.y, s.size.y))
+    if (r.keyword != s.keyword || r.texture != s.texture || r.shirt != s.shirt ||
+        !sameValue(r.position.x, s.position.x) || !sameValue(r.position.y, s.position.y) ||
+        !sameValue(r.size.x, s.size.x) || !sameValue(r.size.y, s.size.y))
       return false;
   }
   return true;
@@ -72,7 +73,8 @@ inline Snapshot snapshot(const LevelEditor &editor) {
     s.objects.push_back(
         {"Platform", p->position, p->size, p->textureNames.empty() ? "" : p->textureNames[0]});
   for (const auto &c : editor.characters)
-    s.objects.push_back({"kind " + std::to_string(c->kind), c->body->position, Vector2(), ""});
+    s.objects.push_back({"kind " + std::to_string(c->kind) + " shirt " + std::to_string(recordOf(*c).shirt),
+                         c->body->position, Vector2(), ""});
   for (const auto &h : editor.healthPacks) s.objects.push_back({"HealthPack", h->position, Vector2(), ""});
   return s;
 }

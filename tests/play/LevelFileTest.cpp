@@ -230,3 +230,24 @@ TEST(LevelFile, WriteThenReadGivesTheSameObjectsInOrderExactly) {
 }
 
 } // namespace
+
+// A civilian may name its shirt after its position; without one nothing
+// more is written, so levels without shirts keep their bytes.
+TEST(LevelFile, ACivilianMayNameItsShirtAndKeepsItWhenWritten) {
+  const LevelData level = read("L Player 0 0\nCivilian 1 2 yellow Civilian 3 4\nCivilian 5 6 orange\n"
+                               "Enemy 7 8 HealthPack 9 10\nEnd");
+  ASSERT_EQ(keywords(level), "Civilian Civilian Civilian Enemy HealthPack");
+  EXPECT_EQ(level.records[0].shirt, 1);
+  EXPECT_EQ(level.records[1].shirt, -1);
+  EXPECT_EQ(level.records[2].shirt, 3);
+  std::ostringstream out;
+  writeLevel(out, level.name, level.playerStart, level.records);
+  EXPECT_EQ(out.str(), "L\nPlayer 0 0\nCivilian 1 2 yellow\nCivilian 3 4\nCivilian 5 6 orange\nEnemy 7 8\n"
+                       "HealthPack 9 10\nEnd");
+  // Only civilians wear shirts, and the names are lower case: anything else
+  // is a keyword, and reading stops at an unknown one.
+  const LevelData odd = read("L Player 0 0 Enemy 1 2 red Civilian 3 4 Yellow End");
+  EXPECT_EQ(keywords(odd), "Enemy");
+  EXPECT_TRUE(odd.report.stoppedEarly);
+  EXPECT_EQ(odd.report.token, "red");
+}

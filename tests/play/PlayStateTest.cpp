@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -912,3 +913,24 @@ TEST_F(PlayStateTest, FarPacksAndShotsAreNotDrawnAndThePlayerBlinks) {
 }
 
 } // namespace
+
+// A civilian whose record names a shirt wears it (and so gives its weapon);
+// the others still draw theirs as before, each the same as without the
+// named one.
+TEST_F(PlayStateTest, ACivilianWearsTheShirtItsRecordNames) {
+  const std::string rest = " Civilian 500 450 Civilian 700 450 Boss 5000 400 End";
+  std::vector<int> drawn;
+  {
+    std::srand(7);
+    auto plain = load("T Player 100 500 Civilian 300 450" + rest);
+    for (const auto &c : plain->characters) drawn.push_back(c->colourIndex);
+  }
+  for (int shirt = 0; shirt < 4; ++shirt) {
+    SCOPED_TRACE(shirt);
+    std::srand(7);
+    auto ps = load(std::string("T Player 100 500 Civilian 300 450 ") + shirtName(shirt) + rest);
+    EXPECT_EQ(ps->characters[0]->colourIndex, shirt);
+    EXPECT_EQ(ps->characters[1]->colourIndex, drawn[1]);
+    EXPECT_EQ(ps->characters[2]->colourIndex, drawn[2]);
+  }
+}
