@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float tileWidth = 72.0f;
+constexpr float tileWidth = 104.0f;
 constexpr float tileHeight = 40.0f;
 constexpr float gap = 6.0f;
 constexpr float labelHeight = 18.0f;
