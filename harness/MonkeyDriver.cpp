@@ -23,7 +23,8 @@ namespace {
 // The temporary working folder of the run.
 class Folder {
 public:
-  explicit Folder(const std::filesystem::path &data) : previous_(std::filesystem::current_path()) {
+  Folder(const std::filesystem::path &data, const std::filesystem::path &levels)
+      : previous_(std::filesystem::current_path()) {
     namespace fs = std::filesystem;
     std::string pattern = (fs::temp_directory_path() / "velquor-monkey-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("monkey: cannot make a temporary folder");
@@ -31,8 +32,9 @@ public:
     for (const char *sub : {"config", "textures", "sounds", "fonts"})
       if (fs::exists(data / sub)) fs::create_directory_symlink(fs::absolute(data / sub), path_ / sub);
     fs::create_directory(path_ / "levels");
-    if (fs::exists(data / "levels"))
-      for (const auto &entry : fs::directory_iterator(data / "levels"))
+    const fs::path from = levels.empty() ? data / "levels" : levels;
+    if (fs::exists(from))
+      for (const auto &entry : fs::directory_iterator(from))
         if (entry.is_regular_file()) fs::copy_file(entry.path(), path_ / "levels" / entry.path().filename());
     fs::current_path(path_);
   }
@@ -102,7 +104,7 @@ void printReport(std::ostream &out, const MonkeyReport &r, int stepMs) {
 }
 
 MonkeyReport Monkey::run() {
-  Folder folder(options_.dataDir);
+  Folder folder(options_.dataDir, options_.levelsDir);
   const long totalFrames = static_cast<long>(options_.minutes * 60000.0 / options_.stepMs);
   std::size_t nextCheckpoint = 0;
   while (report_.frames < totalFrames && report_.error.empty()) {

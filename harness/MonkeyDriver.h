@@ -32,6 +32,8 @@ struct MonkeyOptions {
   double minutes = 3.0; // of game time
   int stepMs = 16;      // virtual clock step per frame
   std::filesystem::path dataDir;
+  // The levels copied into the run's folder; empty: dataDir's levels/.
+  std::filesystem::path levelsDir;
   std::vector<double> checkpoints{1.0, 10.0, 30.0}; // minutes of game time
   std::ostream *log = nullptr;                      // a line per checkpoint when set
 };

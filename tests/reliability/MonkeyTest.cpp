@@ -16,6 +16,10 @@ TEST(Monkey, ThreeMinutesOfRandomInputReachEveryScreenWithoutAnError) {
   // Frames of 40 ms (the game cuts frames at 100 ms) keep the run short.
   options.stepMs = 40;
   options.dataDir = VELQUOR_DATA_DIR;
+  // The levels as they were when this run was tuned: the editor's sweep
+  // clears level 1's boss from the first screens, so that "Play" then wins
+  // it and the game-over pictures are reached.
+  options.levelsDir = std::string(VELQUOR_SOURCE_DIR) + "/tests/reliability/fixtures/levels";
   const velquor_monkey::MonkeyReport report = velquor_monkey::Monkey(options).run();
   std::ostringstream summary;
   velquor_monkey::printReport(summary, report, options.stepMs);
