@@ -104,6 +104,7 @@ LevelResult playLevel(int level, std::int64_t seed, const RunOptions &run) {
   result.score = poppedScore(trace.str(), level).value_or(lastScore);
   result.hostChanges = player.hostChanges;
   result.healthPacks = player.healthPacksTaken;
+  result.stuck = player.stuck;
   if (const GameOver *picture = topPicture()) {
     result.won = picture->textureName != "Lose";
     result.outcome = result.won ? "won" : "lost";

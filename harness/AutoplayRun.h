@@ -27,7 +27,8 @@ struct LevelResult {
   int score = 0;
   int hostChanges = 0;
   int healthPacks = 0;
-  float firstHostTime = -1.0f; // game time of the first host taken; -1: none
+  float firstHostTime = -1.0f;      // game time of the first host taken; -1: none
+  std::vector<Driver::Stuck> stuck; // where the player made no headway for a while
 };
 
 struct RunOptions {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class PlayState;
 
@@ -22,6 +23,14 @@ public:
   // Filled in while playing, for the report.
   int hostChanges = 0;
   int healthPacksTaken = 0;
+  // Where it made no headway for a while, and whether a sign was on the
+  // screen there to say what to try.
+  struct Stuck {
+    float x = 0.0f;
+    float y = 0.0f;
+    bool signShown = false;
+  };
+  std::vector<Stuck> stuck;
   // What the player is after this frame, for traces.
   std::string goal;
   bool debug = false;

@@ -49,6 +49,10 @@ void NovicePlayer::control(PlayState &state) {
     viewTopLeft_ = me.body->position - Vector2(400.0f, 300.0f);
     viewBottomRight_ = me.body->position + Vector2(400.0f, 300.0f);
   }
+  if (packGivenUpTime_ > 0.0f) {
+    packGivenUpTime_ -= frameTime;
+    if (packGivenUpTime_ <= 0.0f) packGivenUp_ = nullptr;
+  }
   if (turnedBackTime_ > 0.0f) {
     turnedBackTime_ -= frameTime;
     if (turnedBackTime_ <= 0.0f) direction_ = 1;
@@ -79,6 +83,8 @@ void NovicePlayer::startLevel(PlayState &state) {
   state_ = &state;
   wasInHost_ = state.player->humanBody;
   packsSeen_ = state.healthPacks.size();
+  packSought_ = packGivenUp_ = nullptr;
+  packTime_ = packGivenUpTime_ = 0.0f;
   trial_ = Trial{};
   markedTime_ = 0.0f;
   lastX_ = anchorX_ = state.player->body->position.x;
@@ -139,7 +145,7 @@ void NovicePlayer::playSlug(const PlayState &state) {
   walkTo(me, nearest->body->position, 6.0f);
   const float dx = std::fabs(nearest->body->position.x - me.body->position.x);
   // It stands higher up: jump up to it.
-  if (bottomOf(*nearest) < bottomOf(me) - 40.0f && dx < 160.0f && me.body->ground) intent_.jump = true;
+  if (bottomOf(*nearest) < bottomOf(me) - 40.0f && dx < 160.0f) jumpUpTo(state, nearest->body->position);
 }
 
 bool NovicePlayer::fetchPack(const PlayState &state) {
@@ -147,7 +153,7 @@ bool NovicePlayer::fetchPack(const PlayState &state) {
   const HealthPack *nearest = nullptr;
   float best = std::numeric_limits<float>::max();
   for (const auto &pack : state.healthPacks) {
-    if (!visible(pack->position)) continue;
+    if (!visible(pack->position) || pack.get() == packGivenUp_) continue;
     const float d = std::fabs(pack->position.x - me.body->position.x);
     if (d < best) {
       best = d;
@@ -155,10 +161,41 @@ bool NovicePlayer::fetchPack(const PlayState &state) {
     }
   }
   if (!nearest) return false;
+  // One it has tried to reach for a long while is left alone for a while.
+  if (nearest != packSought_) {
+    packSought_ = nearest;
+    packTime_ = 0.0f;
+  }
+  packTime_ += frameTime;
+  if (packTime_ > 10.0f) {
+    packGivenUp_ = nearest;
+    packGivenUpTime_ = 30.0f;
+    packSought_ = nullptr;
+    return false;
+  }
   goal = "health";
   walkTo(me, nearest->position, 4.0f);
-  if (nearest->position.y < bottomOf(me) - 80.0f && best < 160.0f && me.body->ground) intent_.jump = true;
+  if (nearest->position.y < bottomOf(me) - 80.0f && best < 160.0f) jumpUpTo(state, nearest->position);
   return true;
+}
+
+void NovicePlayer::jumpUpTo(const PlayState &state, const Vector2 &at) {
+  const Player &me = *state.player;
+  const SpriteObject &body = *me.body;
+  const float half = body.size.x / 4.0f + 2.0f; // about the collision shape's half width
+  const float top = body.position.y - body.size.y / 2.0f;
+  for (const auto &platform : state.platforms) {
+    if (platform->size.y > 10000.0f) continue; // a side wall
+    const Box b = boxOf(*platform);
+    if (b.right < body.position.x - half || b.left > body.position.x + half) continue;
+    if (b.bottom > top + 1.0f || b.bottom < top - 360.0f) continue;
+    // Out from under it, on the side nearer the goal.
+    const bool leftSide = std::fabs(at.x - b.left) < std::fabs(at.x - b.right);
+    intent_.move = leftSide ? -1 : 1;
+    return;
+  }
+  walkTo(me, at, 4.0f);
+  if (body.ground) intent_.jump = true;
 }
 
 void NovicePlayer::playHost(const PlayState &state) {
@@ -178,7 +215,9 @@ void NovicePlayer::playHost(const PlayState &state) {
     goal = foe->kind == Player::BossKind ? "shoot the boss" : "shoot";
     const float dx = foe->body->position.x - x;
     const bool facingLeft = me.body->flipped;
-    if ((dx < 0.0f) != facingLeft)
+    if (std::fabs(dx) < 70.0f)
+      intent_.move = dx < 0.0f ? 1 : -1; // standing in it, the shots fly past: step away
+    else if ((dx < 0.0f) != facingLeft)
       intent_.move = dx < 0.0f ? -1 : 1; // turn round to it
     else if (std::fabs(dx) > 450.0f)
       intent_.move = dx < 0.0f ? -1 : 1; // closer, to hit it
@@ -190,11 +229,20 @@ void NovicePlayer::playHost(const PlayState &state) {
   const int slug = me.storedBody ? me.storedBody->health : 0;
   const int most = me.body->maxHealth + (me.storedBody ? me.storedBody->maxHealth : 0);
   if ((host + slug) * 2 < most && fetchPack(state)) return;
+  if (foe && foe->kind == Player::BossKind && best < 500.0f) {
+    // A big one, not in line: keep some room and face it, no walking into it.
+    goal = "watch the boss";
+    const float dx = foe->body->position.x - x;
+    if (std::fabs(dx) < 220.0f)
+      intent_.move = dx < 0.0f ? 1 : -1;
+    else if ((dx < 0.0f) != me.body->flipped)
+      intent_.move = dx < 0.0f ? -1 : 1;
+    return;
+  }
   if (foe && bottomOf(*foe) < bottomOf(me) - 40.0f && best < 250.0f) {
     // It stands higher: jump up to get level with it.
     goal = "jump to the agent";
-    walkTo(me, foe->body->position, 20.0f);
-    if (me.body->ground) intent_.jump = true;
+    jumpUpTo(state, foe->body->position);
     return;
   }
   goal = "walk on";
@@ -224,7 +272,9 @@ void NovicePlayer::watchProgress(const PlayState &state) {
   if (anchorTime_ < stuckTime || !trial_.keys.empty()) return;
   anchorTime_ = 0.0f;
   // Stuck: read the nearest sign and do what it says; with none, turn back.
-  if (const Sign *sign = nearestSign(state)) {
+  const Sign *sign = nearestSign(state);
+  stuck.push_back({x, me.body->position.y, sign != nullptr});
+  if (sign) {
     trial_ = Trial{};
     trial_.keys = keysOf(sign->text);
     trial_.direction = intent_.move;

@@ -51,6 +51,9 @@ private:
   void playHost(const PlayState &state);
   bool fetchPack(const PlayState &state);
   void walkTo(const Player &me, const Vector2 &at, float tolerance);
+  // Jumps up toward something higher, first stepping out from under a
+  // platform right overhead (a head knocks against it otherwise).
+  void jumpUpTo(const PlayState &state, const Vector2 &at);
   bool visible(const Vector2 &p) const;
   void watchProgress(const PlayState &state);
   bool tryNextKey(const Player &me);
@@ -67,9 +70,13 @@ private:
   float blockedTime_ = 0.0f;
   float anchorX_ = 0.0f;
   float anchorTime_ = 0.0f;
-  int direction_ = 1;           // where it goes when it has nothing else in sight
-  float turnedBackTime_ = 0.0f; // how long it keeps going the other way
-  int firePhase_ = 0;           // fire is pressed and released in turn, as keys are
+  int direction_ = 1;                // where it goes when it has nothing else in sight
+  float turnedBackTime_ = 0.0f;      // how long it keeps going the other way
+  int firePhase_ = 0;                // fire is pressed and released in turn, as keys are
+  const void *packSought_ = nullptr; // the pack it goes for, and for how long
+  float packTime_ = 0.0f;
+  const void *packGivenUp_ = nullptr; // one it could not reach, left alone for a while
+  float packGivenUpTime_ = 0.0f;
 };
 
 } // namespace autoplay

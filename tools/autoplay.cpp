@@ -138,11 +138,22 @@ int main(int argc, char **argv) {
       if (state.elapsedTime < next) return;
       next = state.elapsedTime + 1.0f;
       const Player &me = *state.player;
-      std::printf("  t %6.1f  x %7.1f y %6.1f  %s %3d/%3d  goal %-16s L%dR%dJ%d score %d  characters %zu\n",
-                  static_cast<double>(state.elapsedTime), static_cast<double>(me.body->position.x),
-                  static_cast<double>(me.body->position.y), me.humanBody ? "host" : "slug", me.body->health,
-                  me.storedBody ? me.storedBody->health : 0, player.goal.c_str(), me.controls[0],
-                  me.controls[1], me.controls[4], state.score, state.characters.size());
+      // Living civilians and foes on the screen.
+      int civilians = 0, foes = 0;
+      for (const auto &c : state.characters) {
+        const Vector2 p = c->body->position;
+        if (c->body->health <= 0 || p.x < state.viewTopLeft.x || p.x > state.viewBottomRight.x ||
+            p.y < state.viewTopLeft.y || p.y > state.viewBottomRight.y)
+          continue;
+        (c->kind == Player::CivilianKind ? civilians : foes) += 1;
+      }
+      std::printf(
+          "  t %6.1f  x %7.1f y %6.1f  %s %3d/%3d  goal %-16s L%dR%dJ%d score %d  in view %d civilians "
+          "%d foes\n",
+          static_cast<double>(state.elapsedTime), static_cast<double>(me.body->position.x),
+          static_cast<double>(me.body->position.y), me.humanBody ? "host" : "slug", me.body->health,
+          me.storedBody ? me.storedBody->health : 0, player.goal.c_str(), me.controls[0], me.controls[1],
+          me.controls[4], state.score, civilians, foes);
     };
   }
 
@@ -166,9 +177,12 @@ int main(int argc, char **argv) {
       char firstHost[32] = "none";
       if (r.firstHostTime >= 0.0f)
         std::snprintf(firstHost, sizeof firstHost, "%.1fs", static_cast<double>(r.firstHostTime));
-      std::printf("%-5d %-5lld %-6s %7.1fs %7d %6d %6d %10s\n", r.level, static_cast<long long>(r.seed),
+      std::string stuck;
+      for (const auto &place : r.stuck)
+        stuck += " " + std::to_string(static_cast<int>(place.x)) + (place.signShown ? "(sign)" : "(no sign)");
+      std::printf("%-5d %-5lld %-6s %7.1fs %7d %6d %6d %10s %s\n", r.level, static_cast<long long>(r.seed),
                   r.outcome.c_str(), static_cast<double>(r.gameTime), r.score, r.hostChanges, r.healthPacks,
-                  firstHost);
+                  firstHost, stuck.empty() ? "" : ("  stuck at" + stuck).c_str());
       std::fflush(stdout);
     }
     const long long runs = static_cast<long long>(lastSeed - firstSeed + 1);

@@ -407,7 +407,7 @@ def _crane(x, base, h, col, rnd):
         y = base - h * k / 6
         s += f'<rect x="{x + 8}" y="{y:.0f}" width="64" height="3" fill="{col}"/>'
     boom = rnd.uniform(180, 260)
-    s += f'<rect x="{x - 40}" y="{top - 14}" width="{boom + 80:.0f}" height="12" fill="{col}"/>'
+    s += f'<rect x="{x - 40}" y="{top - 12}" width="{boom + 80:.0f}" height="8" fill="{col}"/>'
     for k in range(0, int(boom + 80), 20):
         s += f'<path d="M{x - 40 + k},{top - 2} L{x - 30 + k},{top - 14}" stroke="{HARBOUR_TOP}" stroke-width="1.5" opacity="0.6"/>'
     s += f'<rect x="{x + 24}" y="{top - 44}" width="30" height="30" fill="{col}"/>'
@@ -450,11 +450,16 @@ def harbour_near():
             body += f'<rect x="{x + 20 + k * 22}" y="{horizon - 16}" width="18" height="12" fill="#1e2a3a"/>'
         body += f'<circle cx="{x + w * 0.7:.0f}" cy="{horizon - 38}" r="2.5" fill="#ffe08a"/>'
 
-    def quay():
+    def cranes():
         r = random.Random(29)
+        return "".join(_crane(x, 1030, r.uniform(420, 520), "#1c2c3e", r) for x in (120, 820, 1380))
+    body += _wrapped(cranes)
+    # the cranes stand far off across the basin: a haze over them
+    body += '<rect x="0" y="400" width="1600" height="640" fill="#3a4a66" opacity="0.28"/>'
+
+    def quay():
+        r = random.Random(31)
         s = ""
-        for x in (120, 820, 1380):
-            s += _crane(x, 1030, r.uniform(420, 520), "#121a26", r)
         # stacks of containers along the quay, dim so the people stand out
         colours = ("#4a2626", "#203e58", "#4a3e20", "#243e32", "#3c3048", "#56301e")
         x = -30
