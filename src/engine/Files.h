@@ -106,6 +106,16 @@ struct Write_Result {
 Write_Result write_file_safely(const std::string &path, std::string_view bytes,
                                const Write_Options &options = {});
 
+struct Kept_Write {
+  std::string error;  // empty: written
+  std::string backup; // the copy of the old file made first, if one was
+};
+// write_file_safely, keeping first (keep_old) the regular file there as
+// path + ".bak" (".bak.1", ... when taken): how a file of the player's that
+// could not be read (settings, progress, records) is replaced without being
+// lost. When that copy cannot be made, nothing is written.
+Kept_Write write_keeping_old(const std::string &path, std::string_view bytes, bool keep_old);
+
 // Creates a new file holding bytes at path, or at path.1, path.2 ... when
 // that name is taken; never replaces anything; synced. Returns the name
 // used, or "" with error set (and nothing left behind).

@@ -206,6 +206,10 @@ std::string settings_path() {
   return join(user, "settings.xml");
 }
 
+std::string player_file_path(const std::string &name) {
+  return join(ensure_user_dir(), name);
+}
+
 fs::path recovery_dir(bool create) {
   const fs::path &user = create ? ensure_user_dir() : user_dir();
   const fs::path folder = user == "." ? fs::path("recovery") : user / "recovery";

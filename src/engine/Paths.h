@@ -73,6 +73,9 @@ std::string level_read_path(int n);
 std::string level_write_path(int n);
 // The player's settings.xml.
 std::string settings_path();
+// A file of the player's own folder by name ("progress.xml", "records.xml");
+// the folder is not made here (the file's writer makes it).
+std::string player_file_path(const std::string &name);
 // The player's recovery/ folder (made when missing, unless create is false).
 std::filesystem::path recovery_dir(bool create = true);
 

@@ -368,4 +368,24 @@ std::string copy_to_new_file(const std::string &from, const std::string &path, s
   });
 }
 
+Kept_Write write_keeping_old(const std::string &path, std::string_view bytes, bool keep_old) {
+  Kept_Write result;
+  if (keep_old) {
+    struct stat st {};
+    // A FIFO or device in the file's place is not copied (nor written:
+    // write_file_safely refuses it and says so).
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      std::string error;
+      result.backup = copy_to_new_file(path, path + ".bak", error);
+      if (result.backup.empty()) {
+        result.error = "the old file could not be kept beside it (" + error + ")";
+        return result;
+      }
+    }
+  }
+  const Write_Result written = write_file_safely(path, bytes);
+  if (!written.ok) result.error = written.error;
+  return result;
+}
+
 } // namespace Zeni

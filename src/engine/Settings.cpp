@@ -297,22 +297,8 @@ std::string write_settings(const std::string &path, const Settings &settings) {
 }
 
 Settings_Write save_settings(const std::string &path, const Settings &settings, bool keep_old) {
-  Settings_Write result;
-  if (keep_old) {
-    struct stat st {};
-    // A FIFO or device in the file's place is not copied (nor written:
-    // write_settings refuses it and says so).
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-      std::string error;
-      result.backup = copy_to_new_file(path, path + ".bak", error);
-      if (result.backup.empty()) {
-        result.error = "the old file could not be kept beside it (" + error + ")";
-        return result;
-      }
-    }
-  }
-  result.error = write_settings(path, settings);
-  return result;
+  const Kept_Write written = write_keeping_old(path, format_settings(settings), keep_old);
+  return Settings_Write{written.error, written.backup};
 }
 
 } // namespace Zeni

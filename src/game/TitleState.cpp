@@ -12,11 +12,18 @@
 #include "engine/Translate.h"
 #include "engine/Video.h"
 #include "game/Instructions.h"
+#include "game/LevelBrowser.h"
+#include "game/RecordsScreen.h"
+#include "play/CampaignRun.h"
 #include "play/OptionsState.h"
 #include "play/PlayClock.h"
 #include "play/PlayState.h"
+#include "play/Progress.h"
 
+#include <initializer_list>
+#include <iostream>
 #include <memory>
+#include <vector>
 
 using Zeni::Point2f;
 
@@ -74,7 +81,34 @@ void TitleState::Quit_Button::on_accept() {
   throw Zeni::Quit_Event();
 }
 
+TitleState::Continue_Button::Continue_Button()
+    // TRANSLATORS: a title button above Play: the highest level reached; fits 140 px in titleButton.
+    : Menu_Button(Point2f(50.0f, 260.0f), Point2f(200.0f, 310.0f), Zeni::tr("Continue")) {}
+
+void TitleState::Continue_Button::on_accept() {
+  auto play = std::make_shared<PlayState>(level, 0);
+  play->run = std::make_shared<CampaignRun>(level);
+  Zeni::get_Game().push_state(play);
+}
+
+TitleState::Levels_Button::Levels_Button()
+    // TRANSLATORS: a title button: the level choice; fits 110 px in titleButton.
+    : Menu_Button(Point2f(404.0f, 12.0f), Point2f(524.0f, 52.0f), Zeni::tr("Levels")) {}
+
+void TitleState::Levels_Button::on_accept() {
+  Zeni::get_Game().push_state(std::make_shared<LevelBrowser>());
+}
+
+TitleState::Records_Button::Records_Button()
+    // TRANSLATORS: a title button: the best runs; fits 110 px in titleButton.
+    : Menu_Button(Point2f(532.0f, 12.0f), Point2f(652.0f, 52.0f), Zeni::tr("Records")) {}
+
+void TitleState::Records_Button::on_accept() {
+  Zeni::get_Game().push_state(std::make_shared<RecordsScreen>());
+}
+
 TitleState::Options_Button::Options_Button()
+    // TRANSLATORS: a title button; fits 110 px in titleButton.
     : Menu_Button(Point2f(660.0f, 12.0f), Point2f(780.0f, 52.0f), Zeni::tr("Options")) {}
 
 void TitleState::Options_Button::on_accept() {
@@ -88,7 +122,26 @@ TitleState::TitleState()
   sound.set_BGM_looping(true);
   sound.set_BGM("sounds/BackgroundMusic.ogg");
   sound.play_BGM();
-  focus.set_items({&playButton, &instructionsButton, &editorButton, &quitButton, &optionsButton});
+  refreshProgress();
+  const ProgressRead progress = readProgress();
+  if (!progress.problem.empty()) std::cerr << progress.problem << '\n';
+}
+
+void TitleState::refreshProgress() {
+  continueButton.level = readProgress().reached;
+  continueShown_ = continueButton.level > 1;
+  std::vector<Zeni::Widget_Button *> items;
+  if (continueShown_) items.push_back(&continueButton);
+  for (Zeni::Widget_Button *b : std::initializer_list<Zeni::Widget_Button *>{
+           &playButton, &instructionsButton, &editorButton, &quitButton, &levelsButton, &recordsButton,
+           &optionsButton})
+    items.push_back(b);
+  // The focus starts on Continue when there is one.
+  focus.set_items(items, 0);
+}
+
+void TitleState::on_uncovered() {
+  refreshProgress();
 }
 
 // The music keeps playing; it belongs to the engine.
@@ -117,6 +170,9 @@ void TitleState::render() {
   instructionsButton.render();
   editorButton.render();
   quitButton.render();
+  if (continueShown_) continueButton.render();
+  levelsButton.render();
+  recordsButton.render();
   optionsButton.render();
   focus.render();
   editorLeft_->render(Zeni::get_Timer().get_time_ms(), 10.0f, 800.0f);
@@ -138,6 +194,9 @@ void TitleState::on_key(const Zeni::Key_Event &event) {
   instructionsButton.on_key(event.sym, event.pressed);
   editorButton.on_key(event.sym, event.pressed);
   quitButton.on_key(event.sym, event.pressed);
+  if (continueShown_) continueButton.on_key(event.sym, event.pressed);
+  levelsButton.on_key(event.sym, event.pressed);
+  recordsButton.on_key(event.sym, event.pressed);
   optionsButton.on_key(event.sym, event.pressed);
   focus.on_key(event);
 }
@@ -148,6 +207,9 @@ void TitleState::on_mouse_motion(const Zeni::Mouse_Motion_Event &event) {
   instructionsButton.on_mouse_motion(pos);
   editorButton.on_mouse_motion(pos);
   quitButton.on_mouse_motion(pos);
+  if (continueShown_) continueButton.on_mouse_motion(pos);
+  levelsButton.on_mouse_motion(pos);
+  recordsButton.on_mouse_motion(pos);
   optionsButton.on_mouse_motion(pos);
   focus.on_mouse_motion(pos);
 }
@@ -158,6 +220,9 @@ void TitleState::on_mouse_button(const Zeni::Mouse_Button_Event &event) {
   instructionsButton.on_mouse_button(pos, event.pressed, event.button);
   editorButton.on_mouse_button(pos, event.pressed, event.button);
   quitButton.on_mouse_button(pos, event.pressed, event.button);
+  if (continueShown_) continueButton.on_mouse_button(pos, event.pressed, event.button);
+  levelsButton.on_mouse_button(pos, event.pressed, event.button);
+  recordsButton.on_mouse_button(pos, event.pressed, event.button);
   optionsButton.on_mouse_button(pos, event.pressed, event.button);
 }
 

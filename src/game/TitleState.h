@@ -57,7 +57,28 @@ public:
     void on_accept() override;
   };
 
-  // Beside the four: the options.
+  // Beside the four: above Play, the highest level reached (shown once it
+  // is beyond level 1); top right, the level choice, the records and the
+  // options.
+  class Continue_Button : public Menu_Button {
+  public:
+    Continue_Button();
+    void on_accept() override;
+    int level = 1;
+  };
+
+  class Levels_Button : public Menu_Button {
+  public:
+    Levels_Button();
+    void on_accept() override;
+  };
+
+  class Records_Button : public Menu_Button {
+  public:
+    Records_Button();
+    void on_accept() override;
+  };
+
   class Options_Button : public Menu_Button {
   public:
     Options_Button();
@@ -81,18 +102,28 @@ public:
   // over the menu: their frame clocks, and where an editor tells how leaving
   // it went.
   void on_covered() override;
+  // Back on top: the progress may have grown.
+  void on_uncovered() override;
 
   // Constructed in this order, destroyed in the reverse.
   Play_Button playButton;
   Instructions_Button instructionsButton;
   Editor_Button editorButton;
   Quit_Button quitButton;
-  // Top right, clear of the four and of the title picture's own lettering.
+  // Clear of the four and of the title picture's moon, lettering and figures.
+  Continue_Button continueButton;
+  Levels_Button levelsButton;
+  Records_Button recordsButton;
   Options_Button optionsButton;
+  // Continue is there once a level beyond the first is reached.
+  bool continueShown() const { return continueShown_; }
   // The keyboard's and gamepad's way through the buttons.
   Zeni::Widget_Focus focus;
 
 private:
+  // Reads the progress: whether Continue shows, and the focus's buttons.
+  void refreshProgress();
+  bool continueShown_ = false;
   std::shared_ptr<PlayClock> playClock_;
   std::shared_ptr<FrameClock> editorClock_;
   // What the last editor left ended with ("Saved", or where the edits went).

@@ -4,6 +4,7 @@
 #include "engine/Translate.h"
 #include "engine/Video.h"
 #include "engine/Widget.h"
+#include "play/ResultsPanel.h"
 
 GameOver::GameOver(std::string textureName_) : textureName(std::move(textureName_)) {
   if (textureName == "Lose")
@@ -48,6 +49,11 @@ void GameOver::render() {
   Zeni::get_Video().render_image(textureName, Zeni::Point2f(0.0f, 0.0f), Zeni::Point2f(800.0f, 600.0f), 0.0f,
                                  1.0f, Zeni::Point2f(0.0f, 0.0f), false, Zeni::Color());
   const Words words = wordsOf(textureName);
+  // The run's figures, in the band between the words and the scene.
+  if (run && textureName == "LevelComplete")
+    drawLevelResults(*run, saveProblem);
+  else if (run)
+    drawRunTotals(*run, textureName == "YouWin");
   if (words.headline.empty()) return;
   Zeni::Text_Style headline;
   headline.font = "endHeadline";

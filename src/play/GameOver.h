@@ -6,7 +6,10 @@
 #include "engine/Gamestate.h"
 #include "engine/Sound.h"
 
+#include <memory>
 #include <string>
+
+struct CampaignRun;
 
 class GameOver : public Zeni::Gamestate_Base {
 public:
@@ -23,4 +26,9 @@ public:
   std::string textureName;
   // The defeat or victory cue, heard while the picture is up.
   Zeni::Sound_Source cue;
+  // The run the picture ends or goes on with: its figures are drawn on the
+  // picture (none when null).
+  std::shared_ptr<const CampaignRun> run;
+  // Why the progress could not be kept, when it could not.
+  std::string saveProblem;
 };

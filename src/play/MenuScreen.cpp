@@ -67,7 +67,27 @@ void MenuScreen::back() {
 
 void MenuScreen::drawLine(const std::string &text, float y, const Zeni::Color &colour) {
   const Zeni::Font &font = Zeni::get_Fonts()["titleButton"];
-  font.render_text(text, Point2f(400.0f, y), colour, Zeni::Justify::Center);
+  std::string line, word;
+  const auto flush = [&] {
+    font.render_text(line, Point2f(400.0f, y), colour, Zeni::Justify::Center);
+    y += font.get_text_height() + 2.0f;
+    line.clear();
+  };
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != ' ') {
+      word += text[i];
+      continue;
+    }
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && font.get_text_width(longer) > 760.0f) {
+      flush();
+      line = word;
+    } else {
+      line = longer;
+    }
+    word.clear();
+  }
+  if (!line.empty()) flush();
 }
 
 void MenuScreen::renderContent() {}
@@ -79,7 +99,7 @@ void MenuScreen::render() {
     video.set_2d();
   }
   video.render_rectangle(Point2f(0.0f, 0.0f), Point2f(800.0f, 600.0f),
-                         Zeni::Color(0.8f, 0.04f, 0.04f, 0.07f));
+                         Zeni::Color(0.88f, 0.04f, 0.04f, 0.07f));
   const Zeni::Font &title = Zeni::get_Fonts()["gameInfo"];
   title.render_text(heading, Point2f(400.0f, 22.0f), Zeni::get_Colors()["green"], Zeni::Justify::Center);
   renderContent();

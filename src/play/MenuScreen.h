@@ -62,7 +62,8 @@ protected:
   void setWidgets(std::vector<Zeni::Widget_Button *> widgets, std::size_t initial = 0);
   // Drawn over the panel, before the widgets.
   virtual void renderContent();
-  // A line of text centred at y in "titleButton", white unless told.
+  // Text centred from y down in "titleButton", white unless told, broken
+  // into lines at spaces to fit 760 pixels.
   static void drawLine(const std::string &text, float y, const Zeni::Color &colour = Zeni::Color());
 
 private:

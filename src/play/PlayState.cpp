@@ -19,6 +19,7 @@
 #include "play/LevelObjects.h"
 #include "play/OptionsState.h"
 #include "play/PlayMarks.h"
+#include "play/Progress.h"
 #include "play/SignDrawing.h"
 #include "world/BloodEffect.h"
 #include "world/Collision.h"
@@ -103,7 +104,7 @@ PlayState::PlayState(int levelNumber_, int score_)
     : PlayState(levelNumber_, score_, readLevelFile(Zeni::level_read_path(levelNumber_)), Mode::Campaign) {}
 
 PlayState::PlayState(int levelNumber_, int score_, const LevelData &level, Mode mode_)
-    : levelNumber(levelNumber_), score(score_), mode(mode_) {
+    : levelNumber(levelNumber_), score(score_), mode(mode_), scoreAtStart(score_) {
   scene = readScene(sceneReadPath(levelNumber));
   levelName = level.name;
   player = std::make_unique<Player>(sanePosition(level.playerStart));
@@ -698,13 +699,18 @@ void PlayState::resolveProjectiles(float dt) {
       const bool harmed = c.body->health < healthBefore;
       switch (harmed ? c.kind : -1) {
       case Player::CivilianKind:
-        if (byPlayer) score += killed ? -200 : -(p.damage / 2);
+        if (byPlayer) {
+          score += killed ? -200 : -(p.damage / 2);
+          noteCivilianHurt(c);
+        }
         break;
       case Player::EnemyKind:
-        if (killed)
+        if (killed) {
           score += 400;
-        else if (byPlayer)
+          ++agentsDefeated;
+        } else if (byPlayer) {
           score += p.damage;
+        }
         break;
       case Player::BossKind:
         if (killed)
@@ -751,23 +757,61 @@ void PlayState::resolveProjectiles(float dt) {
   }
 }
 
+void PlayState::noteCivilianHurt(Player &civilian) {
+  for (const WeakRef<Player> &hurt : hurtCivilians_)
+    if (hurt.refersTo(&civilian)) return;
+  hurtCivilians_.push_back(civilian.ref());
+}
+
+int PlayState::civiliansHurt() const {
+  return static_cast<int>(hurtCivilians_.size());
+}
+
+RunRecord PlayState::levelRecord() const {
+  RunRecord r;
+  r.score = score - scoreAtStart;
+  r.seconds = elapsedTime;
+  r.date = recordDate();
+  r.agents = agentsDefeated;
+  r.civilians = civiliansHurt();
+  r.assists = assistsUsed;
+  return r;
+}
+
 void PlayState::defeat() {
   Zeni::get_Game().pop_state();
   if (mode == Mode::TestPlay) return;
-  Zeni::get_Game().push_state(std::make_shared<GameOver>("Lose"));
+  if (!run) run = std::make_shared<CampaignRun>(levelNumber);
+  run->lost = LevelResult{levelNumber, levelRecord(), {}};
+  auto picture = std::make_shared<GameOver>("Lose");
+  picture->run = run;
+  Zeni::get_Game().push_state(picture);
 }
 
 void PlayState::victory() {
   Zeni::get_Game().pop_state();
   if (mode == Mode::TestPlay) return;
+  if (!run) run = std::make_shared<CampaignRun>(levelNumber);
+  // The records and the progress are the player's: a failed save is said on
+  // the picture, and the game goes on.
+  const RunRecord record = levelRecord();
+  run->levels.push_back(LevelResult{levelNumber, record, addRecord(levelTable(levelNumber), record)});
   levelNumber += 1;
   if (levelNumber <= lastLevel) {
+    const std::string progressError = reachLevel(levelNumber);
     auto next = std::make_shared<PlayState>(levelNumber, score);
     next->playClock = playClock;
+    next->run = run;
     Zeni::get_Game().push_state(next);
-    Zeni::get_Game().push_state(std::make_shared<GameOver>("LevelComplete"));
+    auto picture = std::make_shared<GameOver>("LevelComplete");
+    picture->run = run;
+    picture->saveProblem = progressError;
+    Zeni::get_Game().push_state(picture);
   } else {
-    Zeni::get_Game().push_state(std::make_shared<GameOver>("YouWin"));
+    if (run->startLevel == 1) run->gameRecord = addRecord(gameTable, run->total());
+    auto picture = std::make_shared<GameOver>("YouWin");
+    picture->run = run;
+    Zeni::get_Game().push_state(picture);
   }
 }
 

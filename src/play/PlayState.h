@@ -13,6 +13,7 @@
 #include "engine/Settings.h"
 #include "engine/Sound.h"
 #include "engine/Vertex_Buffer.h"
+#include "play/CampaignRun.h"
 #include "play/FormatTime.h"
 #include "play/LevelScene.h"
 #include "play/PlayClock.h"
@@ -72,6 +73,17 @@ public:
   // The assists on during any unpaused frame of this level: the slowest game
   // speed, and whether invulnerability or the wide leap was on.
   Zeni::Assists assistsUsed;
+  // The score carried in; the level's own score is what it adds.
+  int scoreAtStart = 0;
+  // Agents killed in this level, and the civilians the player's shots hurt
+  // (each counted once, even when hit again or killed).
+  int agentsDefeated = 0;
+  int civiliansHurt() const;
+  // The campaign this level is part of (Campaign mode); the next level's
+  // play state and the pictures between take it on.
+  std::shared_ptr<CampaignRun> run;
+  // This level as the records keep it.
+  RunRecord levelRecord() const;
   // The level's backdrop pictures, music and signs (its side file).
   LevelScene scene;
 
@@ -188,4 +200,6 @@ private:
   void releaseHost(Player &character);
   void defeat();
   void victory();
+  void noteCivilianHurt(Player &civilian);
+  std::vector<WeakRef<Player>> hurtCivilians_;
 };

@@ -57,11 +57,15 @@ TEST_F(TitleFocusTest, MoveKeysShowTheFocusThenTakeItRoundTheButtons) {
       {Key::Tab, 0, "Level Editor"},
       {Key::Tab, Zeni::Mod::LShift, "Instructions"},
       {Key::Up, 0, "Play"},
-      {Key::Up, 0, "Options"}, // the nearest above, top right
+      {Key::Up, 0, "Levels"}, // the nearest above, top right
+      {Key::Right, 0, "Records"},
+      {Key::Right, 0, "Options"},
       {Key::Down, 0, "Play"},
       {Key::Left, 0, "Options"}, // nothing to the left: round the list
       {Key::Right, 0, "Play"},
       {Key::Tab, Zeni::Mod::LShift, "Options"},
+      {Key::Tab, Zeni::Mod::LShift, "Records"},
+      {Key::Tab, Zeni::Mod::LShift, "Levels"},
       {Key::Tab, Zeni::Mod::LShift, "Quit"},
   };
   for (const auto &m : moves) {
@@ -166,6 +170,8 @@ TEST(TitleGamepad, TheGamepadAloneGoesToTheInstructionsTheOptionsAndPlay) {
   EXPECT_EQ(Zeni::get_Game().top_state()->trace_label(), "TitleState");
   tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
   tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
   EXPECT_EQ(focused(), "Options");
   tap(SDL_CONTROLLER_BUTTON_A);
   ASSERT_EQ(Zeni::get_Game().top_state()->trace_label(), "OptionsState");
