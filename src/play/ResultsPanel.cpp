@@ -17,7 +17,7 @@ struct Line {
   Zeni::Color colour; // of a line without a value
 };
 
-constexpr float panelLeft = 190.0f, panelRight = 610.0f, lineHeight = 27.0f;
+constexpr float panelLeft = 160.0f, panelRight = 640.0f, lineHeight = 27.0f;
 
 // A dark panel from top holding the lines: label left in white, value right
 // in yellow; a line without a value centred in its own colour.
@@ -42,16 +42,16 @@ void drawPanel(float top, const std::vector<Line> &lines) {
 // Where the run stands among the table's best, as a line.
 std::optional<Line> standing(const RecordAdded &added, bool game) {
   if (!added.error.empty())
-    // TRANSLATORS: {0} is why the records file could not be written; {0} as "the file is read-only"; fits 410
+    // TRANSLATORS: {0} is why the records file could not be written; {0} as "the file is read-only"; fits 450
     // px in titleButton.
     return Line{Zeni::fill(Zeni::tr("Not recorded: {0}"), {added.error}), "", Zeni::get_Colors()["red"]};
   if (!added.rank) return std::nullopt;
   if (*added.rank == 0)
     return Line{game ? Zeni::tr("A new best game!")
-                     // TRANSLATORS: fits 410 px in titleButton.
+                     // TRANSLATORS: fits 450 px in titleButton.
                      : Zeni::tr("A new best for this level!"),
                 "", Zeni::get_Colors()["green"]};
-  // TRANSLATORS: the run's place among the ten best; {0} as "10"; fits 410 px in titleButton.
+  // TRANSLATORS: the run's place among the ten best; {0} as "10"; fits 450 px in titleButton.
   return Line{Zeni::fill(Zeni::tr("Number {0} of the ten best"), {std::to_string(*added.rank + 1)}), "",
               Zeni::Color()};
 }
@@ -87,7 +87,7 @@ void drawLevelResults(const CampaignRun &run, const std::string &saveProblem) {
     // TRANSLATORS: a row of the results: the level's best score before; fits 280 px in titleButton.
     lines.push_back({Zeni::tr("Best so far"), std::to_string(level.record.bestBefore->score), {}});
   if (!saveProblem.empty())
-    // TRANSLATORS: {0} is why the progress could not be saved; {0} as "the file is read-only"; fits 410 px in
+    // TRANSLATORS: {0} is why the progress could not be saved; {0} as "the file is read-only"; fits 450 px in
     // titleButton.
     lines.push_back(
         {Zeni::fill(Zeni::tr("Progress not kept: {0}"), {saveProblem}), "", Zeni::get_Colors()["red"]});
@@ -112,7 +112,7 @@ void drawRunTotals(const CampaignRun &run, bool won) {
     if (run.gameRecord) {
       if (const std::optional<Line> line = standing(*run.gameRecord, true)) lines.push_back(*line);
     } else if (run.startLevel > 1) {
-      // TRANSLATORS: why a won game is not among the records; fits 410 px in titleButton.
+      // TRANSLATORS: why a won game is not among the records; fits 450 px in titleButton.
       lines.push_back({Zeni::tr("Begun later: not a whole game"), "", Zeni::Color()});
     }
   } else {
