@@ -170,7 +170,9 @@ public:
   // The change funnel: applies the edit, records it for undo (merging a
   // gesture's moves of one object into one step), forgets what was undone,
   // marks the level modified and counts a revision.
-  void applyEdit(Edit edit);
+  // An insertion that would take the level past the objects a level file
+  // may hold (LevelLimits::records) is refused, and said so: false.
+  bool applyEdit(Edit edit);
   // Takes back or redoes the last gesture; false when there is none.
   bool undo();
   bool redo();

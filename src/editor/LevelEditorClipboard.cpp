@@ -116,7 +116,7 @@ bool LevelEditor::paste() {
     edit.gesture = gesture;
     edit.after = record;
     const Group group = edit.group;
-    applyEdit(std::move(edit));
+    if (!applyEdit(std::move(edit))) break;
     pasted.push_back(objectAt({group, listSize(group) - 1}));
   }
   selected_.clear();

@@ -106,7 +106,7 @@ void LevelEditor::leftButton(const Vector2 &world) {
       copy.group = Group::Platforms;
       copy.index = platforms.size();
       copy.after = describe(Group::Platforms, static_cast<std::size_t>(platform - platforms.begin()));
-      applyEdit(copy);
+      if (!applyEdit(copy)) return;
       obj = platforms.back().get();
       dragCharacter = nullptr;
     } else if (character) {
@@ -116,7 +116,7 @@ void LevelEditor::leftButton(const Vector2 &world) {
       copy.after.keyword = character->kind == Player::CivilianKind ? "Civilian" : "Enemy";
       copy.after.position = character->body->position;
       if (character->kind == Player::CivilianKind) copy.after.shirt = recordOf(*character).shirt;
-      applyEdit(copy);
+      if (!applyEdit(copy)) return;
       dragCharacter = characters.back().get();
       obj = dragCharacter->body.get();
     } else {
@@ -168,8 +168,7 @@ void LevelEditor::add(const Vector2 &world) {
   } else {
     return;
   }
-  applyEdit(edit);
-  if (edit.group == Group::Platforms) stretching = platforms.back().get();
+  if (applyEdit(edit) && edit.group == Group::Platforms) stretching = platforms.back().get();
 }
 
 void LevelEditor::releaseGrabOf(const GameObject *object, const Player *character) {

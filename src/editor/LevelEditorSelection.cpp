@@ -117,7 +117,7 @@ GameObject *LevelEditor::copySelectionInPlace(unsigned gesture, const GameObject
     copy.index = listSize(entry.group);
     copy.gesture = gesture;
     copy.after = describe(entry.group, entry.index);
-    applyEdit(std::move(copy));
+    if (!applyEdit(std::move(copy))) break;
     copies.push_back(objectAt({entry.group, listSize(entry.group) - 1}));
     if (original == follow) followed = copies.back();
   }

@@ -3,10 +3,13 @@
 #include "editor/LevelEditor.h"
 
 #include "characters/Civilian.h"
+#include "engine/Translate.h"
+#include "play/LevelFile.h"
 #include "play/LevelObjects.h"
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
 
 bool LevelEditor::locate(const GameObject *object, Group &group, std::size_t &index) const {
@@ -154,7 +157,17 @@ void LevelEditor::perform(const Edit &edit, bool forward) {
   }
 }
 
-void LevelEditor::applyEdit(Edit edit) {
+bool LevelEditor::applyEdit(Edit edit) {
+  // The editor never holds a level its own file could not give back whole.
+  if (edit.kind == Edit::Kind::Insert && edit.group != Group::Player &&
+      platforms.size() + characters.size() + healthPacks.size() >= LevelLimits().records) {
+    // TRANSLATORS: {0} is the number of objects a level may hold.
+    notify(Zeni::fill(
+               Zeni::tr("The level holds the most objects a level may have ({0}): nothing more is added."),
+               {std::to_string(LevelLimits().records)}),
+           true);
+    return false;
+  }
   if (edit.gesture == 0) edit.gesture = beginGesture();
   perform(edit, true);
   undone_.clear();
@@ -185,6 +198,7 @@ void LevelEditor::applyEdit(Edit edit) {
   }
   modified = true;
   ++revision_;
+  return true;
 }
 
 std::size_t LevelEditor::listSize(Group group) const {

@@ -37,7 +37,7 @@ struct LevelReadReport {
   int line = 0, column = 0; // 1-based position of the token that stopped it
   std::string token;        // that token, as read (callers quote it safely before printing)
   std::string reason; // e.g. "unknown keyword", "not a number", "a token longer than 4096 bytes", "more than
-                      // 1000000 records"
+                      // 100000 records"
 };
 
 // playerStart is (0, 0) when nothing could be read for it.
@@ -52,10 +52,12 @@ struct LevelData {
   std::string afterEnd;
 };
 
-// Bounds no real level meets; reading stops at them as at a bad token.
+// Bounds no real level meets; reading stops at them as at a bad token. The
+// records are as many as play and the editor (everything in view) still
+// take at 60 frames a second; the editor adds no more.
 struct LevelLimits {
   std::size_t tokenBytes = 4096;
-  std::size_t records = 1000000;
+  std::size_t records = 100000;
   std::size_t textBytes = 64 * 1024 * 1024;
 };
 

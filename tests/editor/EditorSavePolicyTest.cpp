@@ -8,6 +8,7 @@
 #include "engine/Events.h"
 #include "engine/Gamestate.h"
 #include "engine/Timer.h"
+#include "play/LevelFile.h"
 #include "support/EditorDriver.h"
 #include "support/SystemCallShim.h"
 
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -236,4 +238,33 @@ TEST(EditorSavePolicy, UndoOfARightClickDuringAStretchBringsBackBothObjects) {
   EXPECT_EQ(d->levelText(), stretched);
   EXPECT_EQ(d->platforms.size(), 2u);
   EXPECT_EQ(d->characters.size(), 1u);
+}
+
+// A level at the record bound takes nothing more: what the editor holds is
+// always what its file gives back.
+TEST(EditorSavePolicy, ALevelAtTheRecordBoundTakesNoMore) {
+  std::string level = "Full\nPlayer 0 -500\n";
+  for (std::size_t i = 0; i + 1 < LevelLimits().records; ++i)
+    level += "HealthPack " + std::to_string(2000 + (i % 1000) * 60) + " " +
+             std::to_string(1000 + (i / 1000) * 60) + "\n";
+  level += "Civilian 400 300\nEnd";
+  EditorDriver d(level);
+  ASSERT_FALSE(d->openFindings().size() > 0 && anyContains(d->openFindings(), "more than"));
+  d.tap(Zeni::Key::C);
+  d.click(1, 100, 100);
+  d.key(Zeni::Key::LCtrl, true);
+  d.press(1, 400, 300); // a copy of the civilian
+  d.release(1, 400, 300);
+  d.key(Zeni::Key::LCtrl, false);
+  EXPECT_EQ(d->characters.size(), 1u);
+  EXPECT_EQ(d->undoSteps(), 0u);
+  EXPECT_TRUE(anyContains(shown(d), "the most objects a level may have (100000)"));
+  d.click(3, 400, 300); // room for one again
+  d.click(1, 100, 100);
+  EXPECT_EQ(d->characters.size(), 1u);
+  ASSERT_TRUE(d->saveLevel());
+  std::istringstream saved(d.file(1));
+  const LevelData back = readLevel(saved);
+  EXPECT_FALSE(back.report.stoppedEarly) << back.report.reason;
+  EXPECT_EQ(back.records.size(), LevelLimits().records);
 }

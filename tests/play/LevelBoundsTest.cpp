@@ -134,7 +134,7 @@ TEST(LevelBounds, EndlessStreamsStopWithinBoundedMemory) {
     Endless crowd("Crowd Player 0 0\n", "Boss 1 2 ");
     std::istream endlessRecords(&crowd);
     const LevelData records = readLevel(endlessRecords);
-    if (records.records.size() != 1000000 || records.report.reason != "more than 1000000 records")
+    if (records.records.size() != 100000 || records.report.reason != "more than 100000 records")
       std::_Exit(2);
 
     Endless blank("Blank Player 0 0 ", " \n");
