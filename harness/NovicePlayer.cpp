@@ -5,6 +5,7 @@
 #include "play/PlayMarks.h"
 #include "play/PlayState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -211,6 +212,12 @@ void NovicePlayer::playHost(const PlayState &state) {
       foe = c.get();
     }
   }
+  if (foe && inLine(me, *foe) && shotsStopped(state, *foe)) {
+    // Its shots end on something in between: go round it.
+    goal = "go round the cover";
+    walkTo(me, foe->body->position, 20.0f);
+    return;
+  }
   if (foe && inLine(me, *foe)) {
     goal = foe->kind == Player::BossKind ? "shoot the boss" : "shoot";
     const float dx = foe->body->position.x - x;
@@ -249,6 +256,19 @@ void NovicePlayer::playHost(const PlayState &state) {
   intent_.move = direction_;
 }
 
+bool NovicePlayer::shotsStopped(const PlayState &state, const Player &foe) const {
+  const Player &me = *state.player;
+  const float y = shotHeight(me);
+  const float lo = std::min(me.body->position.x, foe.body->position.x);
+  const float hi = std::max(me.body->position.x, foe.body->position.x);
+  for (const auto &platform : state.platforms) {
+    if (platform->size.y > 10000.0f) continue; // a side wall
+    const Box b = boxOf(*platform);
+    if (b.right > lo && b.left < hi && y > b.top && y < b.bottom) return true;
+  }
+  return false;
+}
+
 void NovicePlayer::watchProgress(const PlayState &state) {
   const Player &me = *state.player;
   const float x = me.body->position.x;
@@ -281,7 +301,7 @@ void NovicePlayer::watchProgress(const PlayState &state) {
   }
   if (trial_.keys.empty()) {
     direction_ = -direction_;
-    turnedBackTime_ = 4.0f;
+    turnedBackTime_ = 15.0f;
   }
 }
 
@@ -289,9 +309,13 @@ bool NovicePlayer::tryNextKey(const Player &me) {
   if (trial_.timeLeft <= 0.0f) {
     if (trial_.next >= trial_.keys.size()) return false;
     const std::string &key = trial_.keys[trial_.next++];
-    trial_.timeLeft = 1.5f;
-    if (key == "left") trial_.direction = -1;
-    if (key == "right") trial_.direction = 1;
+    trial_.timeLeft = key == "left" || key == "right" ? 4.0f : 1.5f;
+    if (key == "left" || key == "right") {
+      // Told which way to go: it keeps going that way for a while.
+      trial_.direction = key == "left" ? -1 : 1;
+      direction_ = trial_.direction;
+      turnedBackTime_ = 15.0f;
+    }
     if (key == "latch") intent_.latch = true;
     if (key == "jump" && me.body->ground) intent_.jump = true;
     goal = "try " + key;

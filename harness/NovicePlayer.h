@@ -55,6 +55,9 @@ private:
   // platform right overhead (a head knocks against it otherwise).
   void jumpUpTo(const PlayState &state, const Vector2 &at);
   bool visible(const Vector2 &p) const;
+  // Something solid between it and the foe at the height of its shots: it
+  // sees them end there.
+  bool shotsStopped(const PlayState &state, const Player &foe) const;
   void watchProgress(const PlayState &state);
   bool tryNextKey(const Player &me);
   const Sign *nearestSign(const PlayState &state) const;

@@ -26,7 +26,9 @@ std::string caseName(const testing::TestParamInfo<LevelCase> &info) {
 class LevelIsWinnable : public testing::TestWithParam<LevelCase> {};
 
 void copyLevels(velquor_test::TempWorkDir &dir) {
-  for (const char *name : {"Level1.txt", "Level2.txt", "Level3.txt"}) dir.copyLevel(name);
+  for (const char *name :
+       {"Level1.txt", "Level2.txt", "Level3.txt", "Level1.scene", "Level2.scene", "Level3.scene"})
+    dir.copyLevel(name);
 }
 
 autoplay::RunOptions quickRun() {
@@ -54,6 +56,22 @@ INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelIsWinnable,
                                          LevelCase{2, 2}, LevelCase{2, 3}, LevelCase{3, 1}, LevelCase{3, 2},
                                          LevelCase{3, 3}),
                          caseName);
+
+// A first-time player, who sees only the screen and presses the latch key
+// when the arrow shows over a civilian, has a host within 20 s on every
+// level: the start of each level and the reach marker teach the leap.
+TEST(NoviceOnShippedLevels, TakesAHostWithinTwentySecondsOnEachLevel) {
+  velquor_test::TempWorkDir dir;
+  copyLevels(dir);
+  autoplay::RunOptions run = quickRun();
+  run.novice = true;
+  run.timeLimit = 20.0f;
+  for (int level = 1; level <= 3; ++level)
+    for (std::int64_t seed : {1, 2}) {
+      const autoplay::LevelResult r = autoplay::playLevel(level, seed, run);
+      EXPECT_GE(r.firstHostTime, 0.0f) << "level " << level << " seed " << seed << ": no host in 20 s";
+    }
+}
 
 // The labels of the trace lines with the scores taken off, and the scores.
 struct Trace {
