@@ -21,10 +21,10 @@ constexpr float panelLeft = 160.0f, panelRight = 640.0f, lineHeight = 27.0f;
 
 // A dark panel from top holding the lines: label left in white, value right
 // in yellow; a line without a value centred in its own colour.
-void drawPanel(float top, const std::vector<Line> &lines) {
+void drawPanel(float top, const std::vector<Line> &lines, float left = panelLeft, float right = panelRight) {
   const Zeni::Font &font = Zeni::get_Fonts()["titleButton"];
   const float bottom = top + 14.0f + lineHeight * static_cast<float>(lines.size());
-  Zeni::get_Video().render_rectangle(Point2f(panelLeft, top), Point2f(panelRight, bottom),
+  Zeni::get_Video().render_rectangle(Point2f(left, top), Point2f(right, bottom),
                                      Zeni::Color(0.72f, 0.04f, 0.04f, 0.08f));
   const Zeni::Color yellow = Zeni::get_Colors()["yellow"];
   float y = top + 8.0f;
@@ -32,8 +32,8 @@ void drawPanel(float top, const std::vector<Line> &lines) {
     if (line.value.empty()) {
       font.render_text(line.label, Point2f(400.0f, y), line.colour, Zeni::Justify::Center);
     } else {
-      font.render_text(line.label, Point2f(panelLeft + 16.0f, y), Zeni::Color());
-      font.render_text(line.value, Point2f(panelRight - 16.0f, y), yellow, Zeni::Justify::Right);
+      font.render_text(line.label, Point2f(left + 16.0f, y), Zeni::Color());
+      font.render_text(line.value, Point2f(right - 16.0f, y), yellow, Zeni::Justify::Right);
     }
     y += lineHeight;
   }
@@ -96,29 +96,35 @@ void drawLevelResults(const CampaignRun &run, const std::string &saveProblem) {
 
 void drawRunTotals(const CampaignRun &run, bool won) {
   const RunRecord total = run.total();
-  const std::string levels = std::to_string(run.levels.size());
+  if (!won) {
+    // The lost game's picture has its figures high up: one line, above them.
+    // TRANSLATORS: the totals of a lost game; {0} as "-12345"; {1} as "59:59"; {2} as "2"; fits 660 px in
+    // titleButton.
+    drawPanel(186.0f,
+              {{Zeni::fill(Zeni::tr("Total score {0}    Time {1}    Levels won {2}"),
+                           {std::to_string(total.score), formatTime(total.seconds),
+                            std::to_string(run.levels.size())}),
+                "",
+                {}}},
+              60.0f, 740.0f);
+    return;
+  }
   std::vector<Line> lines = {
       // TRANSLATORS: a row of the totals at the end of the game, its value at the right; fits 280 px in
       // titleButton.
       {Zeni::tr("Total score"), std::to_string(total.score), {}},
       // TRANSLATORS: a row of the totals, its value at the right; fits 280 px in titleButton.
       {Zeni::tr("Total time"), formatTime(total.seconds), {}},
+      // TRANSLATORS: a row of the totals, its value at the right; fits 280 px in titleButton.
+      {Zeni::tr("Agents defeated"), std::to_string(total.agents), {}},
+      {Zeni::tr("Civilians hurt"), std::to_string(total.civilians), {}},
   };
-  if (won) {
-    // TRANSLATORS: a row of the totals, its value at the right; fits 280 px in titleButton.
-    lines.push_back({Zeni::tr("Agents defeated"), std::to_string(total.agents), {}});
-    lines.push_back({Zeni::tr("Civilians hurt"), std::to_string(total.civilians), {}});
-    addAssists(lines, total.assists);
-    if (run.gameRecord) {
-      if (const std::optional<Line> line = standing(*run.gameRecord, true)) lines.push_back(*line);
-    } else if (run.startLevel > 1) {
-      // TRANSLATORS: why a won game is not among the records; fits 450 px in titleButton.
-      lines.push_back({Zeni::tr("Begun later: not a whole game"), "", Zeni::Color()});
-    }
-  } else {
-    // TRANSLATORS: a row of the totals of a lost game, its value at the right; fits 280 px in titleButton.
-    lines.push_back({Zeni::tr("Levels won"), levels, {}});
+  addAssists(lines, total.assists);
+  if (run.gameRecord) {
+    if (const std::optional<Line> line = standing(*run.gameRecord, true)) lines.push_back(*line);
+  } else if (run.startLevel > 1) {
+    // TRANSLATORS: why a won game is not among the records; fits 450 px in titleButton.
+    lines.push_back({Zeni::tr("Begun later: not a whole game"), "", Zeni::Color()});
   }
-  // A lost game's picture has its scene higher up: the panel stays above it.
-  drawPanel(won ? 196.0f : 186.0f, lines);
+  drawPanel(196.0f, lines);
 }
