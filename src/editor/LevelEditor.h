@@ -226,6 +226,8 @@ public:
   bool cutSelection();
   bool paste();
   bool duplicateSelection();
+  // The most objects one paste takes.
+  static constexpr std::size_t largestPaste = 100000;
   // The selected objects but the player's start as level records.
   std::string selectionText() const;
   // The level records in a text (bare records, or a whole level file);

@@ -42,7 +42,11 @@ bool LevelEditor::recordsFromText(const std::string &text, std::vector<LevelReco
                              : token == "Player"    ? "Clipboard\n"
                                                     : "";
   std::istringstream in(before + text);
-  LevelData level = readLevel(in);
+  // A paste is one undo step kept in memory: far fewer objects than a level
+  // file may hold (more are refused, as any other stop is).
+  LevelLimits limits;
+  limits.records = largestPaste;
+  LevelData level = readLevel(in, limits);
   if (level.report.stoppedEarly) {
     const int added = static_cast<int>(std::count(before.begin(), before.end(), '\n'));
     const int line = level.report.line - added;

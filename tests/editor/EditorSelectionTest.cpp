@@ -235,9 +235,14 @@ TEST(EditorClipboard, CopiesRecordsAndPastesTextFromAnyWhereAtThePointer) {
     EXPECT_EQ(e->selectionText(), t.pasted);
   }
 
-  // Junk is refused, with a message, and changes nothing.
-  for (const char *junk : {"", "hello world", "Platform 1 2 three 4 Stone", "Civilian 1", "Meadow"}) {
-    SCOPED_TRACE(junk);
+  // Junk is refused, with a message, and changes nothing; so is more than
+  // one paste may take.
+  std::string tooMany;
+  for (std::size_t i = 0; i <= LevelEditor::largestPaste; ++i) tooMany += "HealthPack 0 0\n";
+  for (const std::string &junk :
+       {std::string(), std::string("hello world"), std::string("Platform 1 2 three 4 Stone"),
+        std::string("Civilian 1"), std::string("Meadow"), tooMany}) {
+    SCOPED_TRACE(junk.substr(0, 40));
     const std::string before = e->levelText();
     const std::size_t steps = e->undoSteps();
     Zeni::set_clipboard_text(junk);
