@@ -26,9 +26,11 @@
 #include "engine/Events.h"
 #include "engine/Gamestate.h"
 #include "engine/Quadrilateral.h"
+#include "engine/Text_Field.h"
 #include "engine/Video.h"
 #include "play/LevelFile.h"
 #include "play/LevelScene.h"
+#include "play/PlayOutcome.h"
 #include "world/Box.h"
 #include "world/GameObject.h"
 #include "world/HealthPack.h"
@@ -36,7 +38,9 @@
 #include "world/SpatialGrid.h"
 #include "world/Vector2.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -133,6 +137,10 @@ public:
   // the player at the origin. What reading and the level checks found is
   // shown over the view.
   explicit LevelEditor(int levelNumber);
+  // Edits a level file that is not the campaign's (the player's own, a
+  // pack's, one given by name); saves go back to it, and its scene is the
+  // one beside it.
+  explicit LevelEditor(const std::string &levelFile);
   // Saves, then destroys the level.
   ~LevelEditor() override;
 
@@ -144,6 +152,13 @@ public:
   // The state over the editor (its trial of the level) takes the releases
   // of what is held now.
   void on_covered() override;
+  // Back from a trial, the editor says how it ended ("Won", "Lost", "Left").
+  void on_uncovered() override;
+  // Typed text goes to the name being edited (Ctrl+R, Ctrl+N).
+  void on_text_input(const std::string &text) override;
+  // A level file dropped on the window is opened (after a save); a pack's
+  // folder opens its first level.
+  void on_drop_file(const std::string &path) override;
   std::string trace_label() const override;
 
   // Writes the level to fileName, keeping first, once per session, the
@@ -182,10 +197,34 @@ public:
   // and opening another level included.
   std::uint64_t revision() const { return revision_; }
 
+  // The campaign level edited (firstLevel..lastLevel), 0 for a level file.
   int levelNumber() const { return levelNumber_; }
+  // The file of a level that is not the campaign's; "" for the campaign's.
+  const std::string &levelFile() const { return levelFile_; }
   // Saves, then opens another level (firstLevel..lastLevel); the view goes
   // back to the origin and the undo history starts again.
   void switchLevel(int levelNumber);
+  // The same with a level file; false, with a notice, when path is not a
+  // level file that can be read (nothing is saved or changed then).
+  bool openFile(const std::string &path);
+  // Page Up (-1) and Page Down (+1): the campaign's levels in turn, or the
+  // levels of the folder a level file is in (its pack, the player's own).
+  void stepLevel(int direction);
+  // Ctrl+O opens the level browser over the editor through this, set by
+  // whoever pushed the editor (the browser then calls openFile or
+  // switchLevel); without it Ctrl+O says it cannot.
+  std::function<void()> browseLevels;
+
+  // Level properties (LevelEditorNaming.cpp). Ctrl+R edits the level's name
+  // in a field over the view; Ctrl+N asks for the name of a new level, made
+  // in the player's own levels (or in the pack of the level edited) and
+  // opened. Return takes the name, Escape cancels; the name is saved with
+  // the level ('_' in the file for each space).
+  enum class Naming { None, Rename, NewLevel };
+  Naming naming() const { return naming_; }
+  void startNaming(Naming what);
+  const Zeni::Text_Field &nameField() const { return nameField_; }
+  static constexpr std::size_t longestName = 40;
   // Saves, then plays the level as it stands in the editor from the player's
   // start, above the editor; the editor comes back as it was.
   void testPlay();
@@ -293,8 +332,11 @@ public:
   Box band() const;
 
 private:
-  // Loading and its findings (LevelEditorLoad.cpp).
-  void load(int levelNumber);
+  // Loading and its findings (LevelEditorLoad.cpp): campaign level number,
+  // or the level file when number is 0.
+  void load(int levelNumber, const std::string &file = "");
+  // The name a level without one is saved under, and its recovery files'.
+  std::string fallbackName() const;
   void clearLevel();
 
   // Saving and recovery (LevelEditorSave.cpp).
@@ -319,6 +361,20 @@ private:
 
   // The editor's life (LevelEditor.cpp).
   void notify(const std::string &text, bool failure);
+  // The trial's outcome while it runs (F9).
+  std::shared_ptr<PlayOutcome> trialOutcome_;
+  std::string levelFile_;
+
+  // Naming (LevelEditorNaming.cpp).
+  Naming naming_ = Naming::None;
+  Zeni::Text_Field nameField_{longestName};
+  int namingEndKey_ = 0; // the key whose press ended the typing, until its release
+  // Takes the key when a name is being typed; false for keys it leaves.
+  bool namingKey(const Zeni::Key_Event &event);
+  void finishNaming();
+  void renderNaming() const;
+  // The new level Ctrl+N makes: beside a pack's level, else the player's own.
+  void makeNewLevel(const std::string &name);
   // Forgets keys and buttons held and any grab.
   void releaseInput();
 

@@ -10,6 +10,8 @@
 void LevelEditor::on_key(const Zeni::Key_Event &event) {
   const bool ctrl = ctrlHeld || (event.mod & Zeni::Mod::Ctrl) != 0;
   const bool shift = shiftHeld_ || (event.mod & Zeni::Mod::Shift) != 0;
+  // While a name is typed, the keys are the typing's.
+  if (namingKey(event)) return;
   switch (event.sym) {
   case Zeni::Key::Escape:
     // The release of a press that was refused (nothing could be written)
@@ -71,6 +73,21 @@ void LevelEditor::on_key(const Zeni::Key_Event &event) {
   case Zeni::Key::D:
     if (event.pressed && ctrl) duplicateSelection();
     break;
+  case Zeni::Key::R:
+    if (event.pressed && ctrl) startNaming(Naming::Rename);
+    break;
+  case Zeni::Key::N:
+    if (event.pressed && ctrl) startNaming(Naming::NewLevel);
+    break;
+  case Zeni::Key::O:
+    if (event.pressed && ctrl) {
+      if (browseLevels)
+        browseLevels();
+      else
+        // TRANSLATORS: the editor's notice for Ctrl+O when it was not opened from the game's menus.
+        notify(Zeni::tr("The level browser is on the title menu (Levels)."), true);
+    }
+    break;
   case Zeni::Key::Delete:
   case Zeni::Key::Backspace:
     if (event.pressed) deleteSelection();
@@ -119,10 +136,10 @@ void LevelEditor::on_key(const Zeni::Key_Event &event) {
     if (event.pressed) testPlay();
     break;
   case Zeni::Key::PageUp:
-    if (event.pressed) switchLevel(levelNumber_ - 1);
+    if (event.pressed) stepLevel(-1);
     break;
   case Zeni::Key::PageDown:
-    if (event.pressed) switchLevel(levelNumber_ + 1);
+    if (event.pressed) stepLevel(1);
     break;
   case Zeni::Key::RCtrl:
   case Zeni::Key::LCtrl:
@@ -138,6 +155,7 @@ void LevelEditor::on_key(const Zeni::Key_Event &event) {
 }
 
 void LevelEditor::on_mouse_button(const Zeni::Mouse_Button_Event &event) {
+  if (naming_ != Naming::None) return; // the name field is answered first
   if (paletteShown && (event.button == 1 || event.button == 3)) {
     // The palette takes the clicks on it; a press on a tile chooses it.
     bool inPalette = false;
@@ -173,6 +191,7 @@ void LevelEditor::on_mouse_button(const Zeni::Mouse_Button_Event &event) {
 }
 
 void LevelEditor::on_mouse_motion(const Zeni::Mouse_Motion_Event &event) {
+  if (naming_ != Naming::None) return;
   if (panning) {
     panTo(static_cast<float>(event.x), static_cast<float>(event.y));
     return;
@@ -224,7 +243,9 @@ std::vector<std::string> LevelEditor::helpLines() {
       // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
       Zeni::tr_noop("F5: save    F9: play this level (Escape comes back)"),
       // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
-      Zeni::tr_noop("Page Up / Page Down: save and edit the previous / next level"),
+      Zeni::tr_noop("Page Up / Page Down: save and edit the previous / next level (of the pack)"),
+      // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
+      Zeni::tr_noop("Ctrl+R: rename the level    Ctrl+N: new level    Ctrl+O: open another level"),
       // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
       Zeni::tr_noop("F1: show or hide these keys    Escape: save and leave"),
   };

@@ -31,18 +31,25 @@ void LevelEditor::clearLevel() {
   player.reset();
 }
 
-void LevelEditor::load(int number) {
+void LevelEditor::load(int number, const std::string &file) {
   clearLevel();
   levelNumber_ = number;
-  // The player's copy when there is one, else the shipped level; saves always
-  // go to the player's copy.
-  try {
-    fileName = Zeni::level_write_path(number);
-  } catch (const std::exception &) {
-    fileName = levelFileName(number);
+  levelFile_ = number > 0 ? "" : file;
+  if (number > 0) {
+    // The player's copy when there is one, else the shipped level; saves
+    // always go to the player's copy.
+    try {
+      fileName = Zeni::level_write_path(number);
+    } catch (const std::exception &) {
+      fileName = levelFileName(number);
+    }
+    readPath_ = Zeni::level_read_path(number);
+    scene = readScene(sceneReadPath(number));
+  } else {
+    // A level file is saved where it is, its scene read from beside it.
+    fileName = readPath_ = file;
+    scene = readScene(sceneFileFor(file));
   }
-  readPath_ = Zeni::level_read_path(number);
-  scene = readScene(sceneReadPath(number));
   LevelData level = readLevelFile(readPath_);
   readReport_ = level.report;
   afterEnd_ = level.afterEnd;

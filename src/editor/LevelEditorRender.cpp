@@ -8,6 +8,7 @@
 #include "engine/Translate.h"
 #include "engine/Video.h"
 #include "play/LevelExtents.h"
+#include "play/LevelLibrary.h"
 #include "play/SignDrawing.h"
 
 #include <algorithm>
@@ -116,8 +117,13 @@ void LevelEditor::render() {
   const Zeni::Font &font = Zeni::get_Fonts()["titleButton"];
   // TRANSLATORS: the editor's top line: {0} is the tool (Platform, Civilian, ...), {1} the level's
   // number. With {0} as "Gesundheitspaket" and {1} as "3" it fits 760 px in titleButton.
-  std::string status =
-      Zeni::fill(Zeni::tr("{0}  -  Level {1}  (F1: keys)"), {toolLabel(tool), std::to_string(levelNumber_)});
+  std::string status = levelNumber_ > 0 ? Zeni::fill(Zeni::tr("{0}  -  Level {1}  (F1: keys)"),
+                                                     {toolLabel(tool), std::to_string(levelNumber_)})
+                                        // TRANSLATORS: the editor's top line on a level of a file: {0} is the
+                                        // tool, {1} the level's name. With {0} as "Gesundheitspaket" and {1}
+                                        // as "Harbour Nights at the Docks" it fits 760 px in titleButton.
+                                        : Zeni::fill(Zeni::tr("{0}  -  {1}  (F1: keys)"),
+                                                     {toolLabel(tool), shownLevelName(levelName)});
   // TRANSLATORS: after the editor's top line while the grid is shown; {0} is its step.
   if (gridShown) status += Zeni::fill(Zeni::tr("  -  grid {0}"), {std::to_string(gridSize)});
   if (!selected_.empty())
@@ -141,6 +147,7 @@ void LevelEditor::render() {
     y += 12.0f;
   }
   notices_.render(Zeni::get_Timer().get_time_ms(), y, width);
+  renderNaming();
 }
 
 void LevelEditor::renderSelection(Zeni::Video &video, const Zeni::Point2i &window) const {

@@ -9,6 +9,7 @@
 #include "engine/Timer.h"
 #include "engine/Translate.h"
 #include "play/LevelFile.h"
+#include "play/LevelLibrary.h"
 #include "play/LevelObjects.h"
 
 #include <cstdint>
@@ -27,11 +28,18 @@ std::string LevelEditor::levelText() const {
   // A level without a name would be written as an empty first line, and the
   // reader would then take the player keyword for the name and lose the
   // level; such a level is saved under the name of its file.
-  const std::string name = levelName.empty() ? "Level" + std::to_string(levelNumber_) : levelName;
+  const std::string name = levelName.empty() ? fallbackName() : levelName;
   std::ostringstream out;
   writeLevel(out, name, player->body->position, levelRecords(platforms, characters, healthPacks));
   // Notes after "End" are the file's, not the editor's: they stay.
   return out.str() + afterEnd_;
+}
+
+std::string LevelEditor::fallbackName() const {
+  if (levelNumber_ > 0) return "Level" + std::to_string(levelNumber_);
+  // A file's name may hold spaces; a level's name may not.
+  const std::string stem = levelNameForFile(std::filesystem::path(levelFile_).stem().string());
+  return stem.empty() ? "Level" : stem;
 }
 
 namespace {
@@ -146,8 +154,7 @@ std::string LevelEditor::keepInRecovery(const std::string &bytes, std::string &e
     // One recovery file per level and session: later failures update it.
     if (!recoveryPath_.empty() && Zeni::write_file_safely(recoveryPath_, bytes).ok) return recoveryPath_;
     const std::filesystem::path folder = Zeni::recovery_dir();
-    const std::string name =
-        "Level" + std::to_string(levelNumber_) + "-" + timeStamp(Zeni::get_Timer().calendar_time()) + ".txt";
+    const std::string name = fallbackName() + "-" + timeStamp(Zeni::get_Timer().calendar_time()) + ".txt";
     return Zeni::write_new_file((folder / name).string(), bytes, error);
   } catch (const std::exception &e) {
     error = e.what();

@@ -15,6 +15,7 @@
 #include "engine/Presenter.h"
 #include "engine/Sound.h"
 #include "engine/Sound_Database.h"
+#include "engine/Text_Field.h"
 #include "engine/Texture_Database.h"
 #include "engine/Translate.h"
 #include "engine/Video_Impl.h"
@@ -135,6 +136,7 @@ std::string usage_text() {
          "                        FRAME mouse-move X Y | FRAME mouse-down BUTTON X Y\n"
          "                        FRAME mouse-up BUTTON X Y | FRAME quit\n"
          "                        FRAME focus-lost | FRAME focus-gained\n"
+         "                        FRAME text TEXT | FRAME drop PATH\n"
          "                      (frames from 1; '#' comments; SYM a number or a name like\n"
          "                       Escape, Return, a, F5; MODS like lctrl+lalt)\n"
          "  --frames N          end after frame N (as if quit), exit code 0\n"
@@ -143,6 +145,8 @@ std::string usage_text() {
          "  --record FILE       write every delivered input event in the --input format\n"
          "  --check-level FILE  report what is wrong with a level file, with line and\n"
          "                      column (exit code 0 when the level is sound)\n"
+         "  --play FILE         play a level file (the rest of its pack follows)\n"
+         "  --edit FILE         edit a level file (a new level when there is none yet)\n"
          "  --help              this text\n"
          "  --version           the version\n";
 }
@@ -299,6 +303,8 @@ void Engine::Impl::start(const Options &options) {
     ctx.presenter =
         detail::Presenter::create(ctx.window, ctx.target, detail::next_presenter_kind(), want_vsync);
     vsync = ctx.presenter->vsync();
+    // Files dropped on the window arrive as events.
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
 
     // Without an audio device the game runs silent.
     detail::silence_alsa_messages();
@@ -316,6 +322,8 @@ void Engine::Impl::start(const Options &options) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) sdl_pads = true;
     devices->attach();
   }
+  // Keys are only keys until a text field asks for text.
+  stop_text_input();
   SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, 255);
   SDL_RenderClear(ctx.renderer);
   SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
@@ -403,6 +411,15 @@ void Engine::Impl::translate(const SDL_Event &e, std::vector<Event> &events) {
                                                    : Event::mouse_up(button, e.button.x, e.button.y));
     break;
   }
+  case SDL_TEXTINPUT:
+    events.push_back(Event::text_input(e.text.text));
+    break;
+  case SDL_DROPFILE:
+    if (e.drop.file) {
+      events.push_back(Event::drop_file(e.drop.file));
+      SDL_free(e.drop.file);
+    }
+    break;
   case SDL_MOUSEWHEEL: {
     long long notches = e.wheel.y; // wide: negating INT_MIN overflows an int
     if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;

@@ -190,7 +190,9 @@ enum class Event_Type {
   Pad_Button, // a gamepad's button by its place: joy.index, joy.value 1 pressed, 0 released
   Active,
   Resize,
-  Expose
+  Expose,
+  Text_Input, // text typed while a text field takes it (text: UTF-8)
+  Drop_File   // a file or folder dropped on the window (text: its path)
 };
 
 // One delivered event; only the member matching `type` is meaningful.
@@ -201,6 +203,7 @@ struct Event {
   Mouse_Motion_Event motion;
   Joystick_Event joy;
   Window_Event window;
+  std::string text; // Text_Input, Drop_File
 
   static Event key_down(int sym, int mod = Mod::None);
   static Event key_up(int sym, int mod = Mod::None);
@@ -211,6 +214,8 @@ struct Event {
   static Event active(bool gained);
   static Event resize(int width, int height);
   static Event expose();
+  static Event text_input(std::string text);
+  static Event drop_file(std::string path);
   static Event joystick(Event_Type type, int which, int index, int value, int xrel = 0, int yrel = 0);
 };
 

@@ -51,6 +51,12 @@ void Gamestate_Base::on_event(const Event &event) {
   case Event_Type::Expose:
     on_video_expose();
     break;
+  case Event_Type::Text_Input:
+    on_text_input(event.text);
+    break;
+  case Event_Type::Drop_File:
+    on_drop_file(event.text);
+    break;
   }
 }
 
@@ -76,6 +82,8 @@ void Gamestate_Base::on_active(bool) {}
 void Gamestate_Base::on_video_resize(int, int) {}
 void Gamestate_Base::on_video_expose() {}
 void Gamestate_Base::on_user_event(int) {}
+void Gamestate_Base::on_text_input(const std::string &) {}
+void Gamestate_Base::on_drop_file(const std::string &) {}
 
 void Gamestate_Base::on_covered() {}
 void Gamestate_Base::on_uncovered() {}

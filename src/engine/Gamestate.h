@@ -62,6 +62,11 @@ public:
   virtual void on_video_resize(int width, int height);
   virtual void on_video_expose();
   virtual void on_user_event(int code);
+  // Text typed (UTF-8), delivered only while a text field has asked for it
+  // (engine/Text_Field.h); the key events come as well. Ignored by default.
+  virtual void on_text_input(const std::string &text);
+  // A file or folder dropped on the window, by its path. Ignored by default.
+  virtual void on_drop_file(const std::string &path);
 
   // Told by the state stack, not part of event dispatch: on_covered() when
   // another state is pushed over this one, on_uncovered() when the state over

@@ -76,6 +76,20 @@ Event Event::expose() {
   return e;
 }
 
+Event Event::text_input(std::string text) {
+  Event e;
+  e.type = Event_Type::Text_Input;
+  e.text = std::move(text);
+  return e;
+}
+
+Event Event::drop_file(std::string path) {
+  Event e;
+  e.type = Event_Type::Drop_File;
+  e.text = std::move(path);
+  return e;
+}
+
 Event Event::joystick(Event_Type type, int which, int index, int value, int xrel, int yrel) {
   Event e;
   e.type = type;
@@ -469,6 +483,12 @@ std::vector<Scripted_Event> parse_input_script(std::istream &in, const std::stri
     } else if (kind == "focus-lost" || kind == "focus-gained") {
       if (w.size() != 2) throw bad("expected nothing after " + kind);
       scripted.event = Event::active(kind == "focus-gained");
+    } else if (kind == "text" || kind == "drop") {
+      // The rest of the line after one space, spaces and all.
+      const std::size_t at = line.find(kind, line.find(w[0]) + w[0].size()) + kind.size();
+      const std::string rest = at < line.size() ? line.substr(at + 1) : "";
+      if (rest.empty()) throw bad(kind == "text" ? "expected text TEXT" : "expected drop PATH");
+      scripted.event = kind == "text" ? Event::text_input(rest) : Event::drop_file(rest);
     } else {
       throw bad("unknown event " + Zeni::quoted(kind));
     }
@@ -510,6 +530,12 @@ std::string format_scripted_event(long frame, const Event &event) {
     break;
   case Event_Type::Active:
     out += event.window.gained ? "focus-gained" : "focus-lost";
+    break;
+  case Event_Type::Text_Input:
+  case Event_Type::Drop_File:
+    // A line break would end the line early; SDL sends none in either.
+    if (event.text.empty() || event.text.find_first_of("\r\n") != std::string::npos) return {};
+    out += (event.type == Event_Type::Text_Input ? "text " : "drop ") + event.text;
     break;
   default:
     // Joystick and window-size events change nothing a replay needs: the

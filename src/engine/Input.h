@@ -4,9 +4,11 @@
 //   FRAME mouse-move X Y        FRAME mouse-down BUTTON X Y
 //   FRAME mouse-up BUTTON X Y   FRAME quit
 //   FRAME focus-lost            FRAME focus-gained
-// SYM is a symbol number or a name ("Escape", "a", "F5"); MODS is a number
-// or names joined by '+' ("lctrl+lalt"). Frames count from 1; blank lines
-// and lines starting with '#' are ignored.
+//   FRAME text TEXT             FRAME drop PATH
+// TEXT (typed text) and PATH (a file dropped on the window) are the rest of
+// the line after one space. SYM is a symbol number or a name ("Escape", "a",
+// "F5"); MODS is a number or names joined by '+' ("lctrl+lalt"). Frames
+// count from 1; blank lines and lines starting with '#' are ignored.
 #pragma once
 
 #include "engine/Events.h"

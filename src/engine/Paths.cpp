@@ -217,4 +217,22 @@ fs::path recovery_dir(bool create) {
   return folder;
 }
 
+fs::path own_levels_dir() {
+  const fs::path &user = ensure_user_dir();
+  return user == "." ? fs::path("mylevels") : user / "mylevels";
+}
+
+std::vector<fs::path> pack_dirs() {
+  std::vector<fs::path> folders;
+  const Path_Choice &choice = current();
+  if (!choice.user.empty()) {
+    folders.push_back(choice.user == "." ? fs::path("packs") : choice.user / "packs");
+  }
+  const fs::path shipped = choice.data == "." ? fs::path("packs") : choice.data / "packs";
+  std::error_code ec;
+  if (folders.empty() || (folders[0] != shipped && !fs::equivalent(folders[0], shipped, ec)))
+    folders.push_back(shipped);
+  return folders;
+}
+
 } // namespace Zeni

@@ -1,6 +1,6 @@
 // Where the game's files are: the shipped data (config/, textures/, sounds/,
-// fonts/, levels/) and the player's own folder (levels/, settings.xml,
-// recovery/).
+// fonts/, levels/, packs/) and the player's own folder (levels/, mylevels/,
+// packs/, settings.xml, recovery/).
 //
 // From a checkout, with data/ as the working folder (it holds
 // config/zenilib.xml), both are the working folder ".", and every path is the
@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace Zeni {
 
@@ -78,5 +79,11 @@ std::string settings_path();
 std::string player_file_path(const std::string &name);
 // The player's recovery/ folder (made when missing, unless create is false).
 std::filesystem::path recovery_dir(bool create = true);
+// The player's own levels: mylevels/ (made by whoever writes the first).
+std::filesystem::path own_levels_dir();
+// Where level packs are looked for, each a folder of its own: the player's
+// packs/ and, when it is another folder, the shipped data's packs/. The
+// player's come first. Neither need exist.
+std::vector<std::filesystem::path> pack_dirs();
 
 } // namespace Zeni

@@ -1,15 +1,18 @@
 // The bootstrap: loads the asset databases before the first frame, then on
 // its first logic step titles the window, seeds rand and hands over to the
-// title menu.
+// title menu (with a level given on the command line open over it).
 #include "engine/Databases.h"
 #include "engine/Gamestate.h"
 #include "engine/Timer.h"
 #include "engine/Video.h"
+#include "game/Launch.h"
 #include "game/TitleState.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Zeni {
 
@@ -28,6 +31,11 @@ void Gamestate_One::perform_logic() {
   // The loop's reference keeps this state alive until the step returns.
   get_Game().pop_state();
   get_Game().push_state(std::make_shared<TitleState>());
+  // --play FILE or --edit FILE (read from the whole command line).
+  const std::vector<std::string> &args = get_Game().args;
+  const Launch launch =
+      readLaunch(std::vector<std::string>(args.begin() + (args.empty() ? 0 : 1), args.end()));
+  if (launch.error.empty()) openLaunch(launch);
 }
 
 } // namespace Zeni

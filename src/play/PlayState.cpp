@@ -16,7 +16,9 @@
 #include "play/LevelCheck.h"
 #include "play/LevelExtents.h"
 #include "play/LevelFile.h"
+#include "play/LevelLibrary.h"
 #include "play/LevelObjects.h"
+#include "play/LevelTitle.h"
 #include "play/OptionsState.h"
 #include "play/PlayMarks.h"
 #include "play/Progress.h"
@@ -31,6 +33,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -104,8 +107,17 @@ PlayState::PlayState(int levelNumber_, int score_)
     : PlayState(levelNumber_, score_, readLevelFile(Zeni::level_read_path(levelNumber_)), Mode::Campaign) {}
 
 PlayState::PlayState(int levelNumber_, int score_, const LevelData &level, Mode mode_)
-    : levelNumber(levelNumber_), score(score_), mode(mode_), scoreAtStart(score_) {
-  scene = readScene(sceneReadPath(levelNumber));
+    : PlayState(levelNumber_, score_, level, mode_, readScene(sceneReadPath(levelNumber_))) {}
+
+PlayState::PlayState(const std::string &levelFile_, std::vector<std::string> followingFiles_, int score_)
+    : PlayState(0, score_, readLevelFile(levelFile_), Mode::Custom, readScene(sceneFileFor(levelFile_))) {
+  levelFile = levelFile_;
+  followingFiles = std::move(followingFiles_);
+}
+
+PlayState::PlayState(int levelNumber_, int score_, const LevelData &level, Mode mode_,
+                     const LevelScene &scene_)
+    : levelNumber(levelNumber_), score(score_), mode(mode_), scoreAtStart(score_), scene(scene_) {
   levelName = level.name;
   player = std::make_unique<Player>(sanePosition(level.playerStart));
   for (LevelRecord record : level.records) {
@@ -114,6 +126,8 @@ PlayState::PlayState(int levelNumber_, int score_, const LevelData &level, Mode 
     addLevelObject(record, platforms, characters, healthPacks);
   }
 
+  noBoss = std::none_of(characters.begin(), characters.end(),
+                        [](const auto &character) { return character->kind == Player::BossKind; });
   for (int i = 0; i < soundPoolSize; ++i) idleSounds.push_back(std::make_unique<Zeni::Sound_Source>());
 
   const Box extents = levelExtents(*player, platforms, characters);
@@ -173,7 +187,9 @@ PlayState::~PlayState() {
 }
 
 std::string PlayState::trace_label() const {
-  return "PlayState " + std::to_string(levelNumber) + " " + std::to_string(score);
+  const std::string level = mode == Mode::Custom ? std::filesystem::path(levelFile).filename().string()
+                                                 : std::to_string(levelNumber);
+  return "PlayState " + level + " " + std::to_string(score);
 }
 
 void PlayState::on_key(const Zeni::Key_Event &event) {
@@ -182,7 +198,10 @@ void PlayState::on_key(const Zeni::Key_Event &event) {
   case Zeni::Key::Escape:
     // A trial leaves on the release, so that the release does not reach the
     // editor below, where it would leave the editor too.
-    if (mode == Mode::Campaign || !down) Zeni::get_Game().pop_state();
+    if (mode != Mode::TestPlay || !down) {
+      tell(PlayOutcome::Result::Left);
+      Zeni::get_Game().pop_state();
+    }
     break;
   case Zeni::Key::Space:
     player->controls[Player::Jump] = down;
@@ -778,9 +797,25 @@ RunRecord PlayState::levelRecord() const {
   return r;
 }
 
+void PlayState::tell(PlayOutcome::Result result) {
+  if (!outcome) return;
+  outcome->result = result;
+  outcome->levelName = shownLevelName(levelName);
+  outcome->score = score;
+  outcome->elapsedTime = elapsedTime;
+  outcome->noBoss = noBoss;
+  if (result == PlayOutcome::Result::Won) ++outcome->levelsWon;
+}
+
 void PlayState::defeat() {
+  tell(PlayOutcome::Result::Lost);
   Zeni::get_Game().pop_state();
   if (mode == Mode::TestPlay) return;
+  if (mode == Mode::Custom) {
+    // A level outside the campaign counts in no records.
+    Zeni::get_Game().push_state(std::make_shared<GameOver>("Lose"));
+    return;
+  }
   if (!run) run = std::make_shared<CampaignRun>(levelNumber);
   run->lost = LevelResult{levelNumber, levelRecord(), {}};
   auto picture = std::make_shared<GameOver>("Lose");
@@ -789,8 +824,20 @@ void PlayState::defeat() {
 }
 
 void PlayState::victory() {
+  tell(PlayOutcome::Result::Won);
   Zeni::get_Game().pop_state();
   if (mode == Mode::TestPlay) return;
+  if (mode == Mode::Custom) {
+    if (followingFiles.empty()) return;
+    const std::string next = followingFiles.front();
+    auto following = std::make_shared<PlayState>(
+        next, std::vector<std::string>(followingFiles.begin() + 1, followingFiles.end()), score);
+    following->playClock = playClock;
+    following->outcome = outcome;
+    Zeni::get_Game().push_state(following);
+    Zeni::get_Game().push_state(std::make_shared<GameOver>("LevelComplete"));
+    return;
+  }
   if (!run) run = std::make_shared<CampaignRun>(levelNumber);
   // The records and the progress are the player's: a failed save is said on
   // the picture, and the game goes on.
@@ -864,6 +911,7 @@ void PlayState::render() {
   font.render_text(time + formatTime(elapsedTime), Point2f(x, 5.0f + font.get_text_height() + 5.0f),
                    Zeni::Color());
   drawHudPanel(*this);
+  drawLevelTitle(shownLevelName(levelName), elapsedTime);
   if (paused) renderPauseBand();
 }
 

@@ -17,6 +17,7 @@
 #include "play/FormatTime.h"
 #include "play/LevelScene.h"
 #include "play/PlayClock.h"
+#include "play/PlayOutcome.h"
 #include "world/Effect.h"
 #include "world/HealthPack.h"
 #include "world/Platform.h"
@@ -37,8 +38,11 @@ public:
   // Campaign: a finished level leads on to the next one or to a game-over
   // picture. TestPlay: the editor's trial of its level; winning, losing and
   // Escape all return to the editor below, and nothing of the run carries
-  // on (not its score, not its clock).
-  enum class Mode { Campaign, TestPlay };
+  // on (not its score, not its clock). Custom: a level of a file (the
+  // player's own, a pack's, one given by name); winning leads on to the next
+  // of followingFiles as the campaign does, and after the last back to the
+  // screen below; losing shows "Lose", then that screen.
+  enum class Mode { Campaign, TestPlay, Custom };
 
   static constexpr int soundPoolSize = 25;
   static constexpr float largestFrameTime = 0.1f;
@@ -86,12 +90,24 @@ public:
   RunRecord levelRecord() const;
   // The level's backdrop pictures, music and signs (its side file).
   LevelScene scene;
+  // Custom: the level's file and the files of the levels after it.
+  std::string levelFile;
+  std::vector<std::string> followingFiles;
+  // Told how the run ends (won, lost, left), when someone asks.
+  std::shared_ptr<PlayOutcome> outcome;
+  // The level holds no Boss, so it is won on its first frame.
+  bool noBoss = false;
 
   // Reads the level's file (the player's own copy when there is one) and
   // builds the level around it.
   PlayState(int levelNumber, int score);
-  // Builds the level from what was read, for the given mode.
+  // Builds the level from what was read, for the given mode, with the
+  // scene of level levelNumber.
   PlayState(int levelNumber, int score, const LevelData &level, Mode mode);
+  // The same with the given scene.
+  PlayState(int levelNumber, int score, const LevelData &level, Mode mode, const LevelScene &scene);
+  // Custom: reads the level file (and the scene beside it); levelNumber 0.
+  PlayState(const std::string &levelFile, std::vector<std::string> followingFiles, int score);
   // Frees what the level owns in a fixed order: platforms, characters,
   // projectiles, effects, health packs, sounds, the player, the backdrop.
   ~PlayState() override;
@@ -202,4 +218,6 @@ private:
   void victory();
   void noteCivilianHurt(Player &civilian);
   std::vector<WeakRef<Player>> hurtCivilians_;
+  // Fills outcome (when there is one) with how the run ends.
+  void tell(PlayOutcome::Result result);
 };

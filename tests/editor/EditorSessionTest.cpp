@@ -182,19 +182,22 @@ TEST(EditorTestPlay, F9SavesAndPlaysTheLevelAboveTheEditorWhichComesBackAsItWas)
   struct Ending {
     const char *name;
     std::function<void(Session &, PlayState &)> end;
+    const char *told; // what the editor says of it
   };
   const Ending endings[] = {
-      {"Escape", [](Session &s, PlayState &) { s.send(Zeni::Key::Escape); }},
+      {"Escape", [](Session &s, PlayState &) { s.send(Zeni::Key::Escape); }, "Left"},
       {"losing",
        [](Session &s, PlayState &play) {
          play.player->body->health = 0;
          s.hx.step();
-       }},
+       },
+       "Lost"},
       {"winning",
        [](Session &s, PlayState &play) {
          for (auto &character : play.characters) character->toRemove = true;
          s.hx.step();
-       }},
+       },
+       "Won"},
   };
   for (const Ending &ending : endings) {
     SCOPED_TRACE(ending.name);
@@ -230,7 +233,25 @@ TEST(EditorTestPlay, F9SavesAndPlaysTheLevelAboveTheEditorWhichComesBackAsItWas)
     EXPECT_EQ(s->viewUpperLeft.y, upperLeft.y);
     EXPECT_EQ(s->viewLowerRight.x, lowerRight.x);
     EXPECT_EQ(s->viewLowerRight.y, lowerRight.y);
+    const std::vector<std::string> shown = s->notices().shown(Zeni::get_Timer().get_time_ms());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), ending.told), shown.end());
+    EXPECT_FALSE(anyContains(shown, "no Boss"));
   }
+}
+
+TEST(EditorTestPlay, ALevelWithoutABossIsWonAtOnceAndTheEditorSaysWhy) {
+  Session s({"Empty\nPlayer 50 500\nCivilian 200 300\nEnd"});
+  s.send(Zeni::Key::F9);
+  s.hx.step();
+  EXPECT_EQ(s.top(), "LevelEditor 1");
+  const std::vector<std::string> shown = s.textsDrawn();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "Won"), shown.end());
+  EXPECT_TRUE(anyContains(shown, "no Boss, so it is won at once"));
+  // A later covering (the level browser, say) tells nothing again.
+  const std::size_t before = s->notices().shown(Zeni::get_Timer().get_time_ms()).size();
+  s.hx.push(std::make_shared<Zeni::Gamestate_Base>());
+  Zeni::get_Game().pop_state();
+  EXPECT_EQ(s->notices().shown(Zeni::get_Timer().get_time_ms()).size(), before);
 }
 
 TEST(EditorLevels, PageDownAndUpSaveAndSwitchAmongTheThreeLevels) {

@@ -106,9 +106,11 @@ TEST(InputScriptTest, ParsesEveryEventKindSkippingCommentsAndBlankLines) {
                         "3 mouse-move 100 -5\n"
                         "   4 mouse-down 1 50 331   \n"
                         "4 mouse-up 3 7 8\n"
-                        "9 quit\n");
+                        "9 quit\n"
+                        "10 text Grüße  aus Köln\n"
+                        "11 drop /tmp/My Levels/Dock 1.txt\r\n");
   const auto events = parse_input_script(in, "script");
-  ASSERT_EQ(events.size(), 7u);
+  ASSERT_EQ(events.size(), 9u);
   EXPECT_EQ(events[0].frame, 1);
   EXPECT_EQ(events[0].event.type, Event_Type::Key_Down);
   EXPECT_EQ(events[0].event.key.sym, Key::Escape);
@@ -126,6 +128,11 @@ TEST(InputScriptTest, ParsesEveryEventKindSkippingCommentsAndBlankLines) {
   EXPECT_EQ(events[5].event.type, Event_Type::Mouse_Button_Up);
   EXPECT_EQ(events[5].event.button.button, 3);
   EXPECT_EQ(events[6].event.type, Event_Type::Quit);
+  // Text and paths are the rest of the line, inner spaces kept.
+  EXPECT_EQ(events[7].event.type, Event_Type::Text_Input);
+  EXPECT_EQ(events[7].event.text, "Grüße  aus Köln");
+  EXPECT_EQ(events[8].event.type, Event_Type::Drop_File);
+  EXPECT_EQ(events[8].event.text, "/tmp/My Levels/Dock 1.txt");
 }
 
 TEST(InputScriptTest, AMalformedLineIsAnErrorNamingTheLine) {
@@ -145,6 +152,8 @@ TEST(InputScriptTest, AMalformedLineIsAnErrorNamingTheLine) {
       "3 jump",
       "-1 quit",
       "3 mouse-up 1 2 3 4",
+      "3 text",
+      "3 drop",
   };
   for (const char *line : bad) {
     std::istringstream in(std::string("1 quit\n# fine\n") + line + "\n");
@@ -166,6 +175,8 @@ TEST(InputScriptTest, FormattedEventsParseBackToTheSameEvents) {
                           Event::mouse_up(1, 799, 599),
                           Event::active(false),
                           Event::active(true),
+                          Event::text_input("é a"),
+                          Event::drop_file("/x y/z.txt"),
                           Event::quit()};
   std::string script;
   for (const Event &e : events) script += format_scripted_event(7, e) + "\n";

@@ -13,7 +13,7 @@ namespace velquor_test {
 EditorDriver::EditorDriver(const std::string &level1) : EditorDriver(std::vector<std::string>{level1}) {}
 
 EditorDriver::EditorDriver(std::vector<std::string> levels)
-    : EditorDriver(EditorSetup{std::move(levels), {}, true, headlessOptions()}) {}
+    : EditorDriver(EditorSetup{std::move(levels), {}, true, "", headlessOptions()}) {}
 
 EditorDriver::EditorDriver(EditorSetup setup)
     : hx(setup.options, true, [&setup](TempWorkDir &dir) {
@@ -23,7 +23,8 @@ EditorDriver::EditorDriver(EditorSetup setup)
         for (const auto &[path, text] : setup.files) dir.writeFile(path, text);
       }) {
   if (setup.titleBelow) hx.push(std::make_shared<Zeni::Gamestate_Base>());
-  auto state = std::make_shared<LevelEditor>(1);
+  auto state = setup.levelFile.empty() ? std::make_shared<LevelEditor>(1)
+                                       : std::make_shared<LevelEditor>(setup.levelFile);
   editor = state.get();
   hx.push(state);
 }

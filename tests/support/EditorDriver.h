@@ -25,6 +25,9 @@ struct EditorSetup {
   std::vector<std::pair<std::string, std::string>> files;
   // False: the editor is alone on the stack, so leaving it empties the stack.
   bool titleBelow = true;
+  // When set, the editor edits this level file (relative to the temporary
+  // folder) instead of level 1.
+  std::string levelFile;
   Zeni::Options options = headlessOptions();
 };
 
