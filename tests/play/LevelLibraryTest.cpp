@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -31,6 +33,19 @@ std::vector<std::string> files(const std::vector<LevelEntry> &levels) {
   std::vector<std::string> out;
   for (const LevelEntry &level : levels) out.push_back(fs::path(level.path).filename().string());
   return out;
+}
+
+// Runs body in a child process as the user nobody (the suite runs as root,
+// whom permissions stop nothing); the child's exit code.
+int asNobody(const std::function<int()> &body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 bool anyHas(const std::vector<std::string> &texts, const std::string &part) {
@@ -157,4 +172,31 @@ TEST(LevelLibrary, ANewLevelGetsAFileOfItsOwnNamedAfterItAndPlaysLastInAPack) {
   EXPECT_EQ(made.author, "Bo");
   EXPECT_TRUE(made.problems.empty());
   EXPECT_EQ(createPack("Night Shift", "", why), "packs/Night_Shift-2") << why;
+}
+
+TEST(LevelLibrary, AFolderThePlayerMayNotWriteOrAFileTheyMayNotReadIsToldNotTrusted) {
+  if (asNobody([] { return access(fs::temp_directory_path().c_str(), X_OK) == 0 ? 0 : 1; }) != 0)
+    GTEST_SKIP() << "the user nobody cannot reach the temporary folder here";
+  TempWorkDir dir;
+  dir.writeFile("packs/p/pack.info", "Name P\n");
+  dir.writeFile("packs/p/1-a.txt", "A Player 0 0 End");
+  dir.writeFile("packs/p/2-secret.txt", "S Player 0 0 End");
+  fs::permissions(dir.path(), fs::perms(0755));
+  fs::permissions("packs", fs::perms(0555));
+  fs::permissions("packs/p", fs::perms(0555));
+  fs::permissions("packs/p/2-secret.txt", fs::perms::none);
+  fs::create_directories("mylevels");
+  fs::permissions("mylevels", fs::perms(0555));
+  EXPECT_EQ(asNobody([] {
+              std::string why;
+              if (!createLevel("mylevels", "Mine", false, why).empty() || why.empty()) return 1;
+              if (!createLevel("packs/p", "Mine", true, why).empty() || why.empty()) return 2;
+              if (!createPack("Another", "", why).empty() || why.find("Another") == std::string::npos)
+                return 3;
+              const LevelPack pack = readPack("packs/p");
+              if (pack.levels.size() != 1 || !anyHas(pack.problems, "2-secret.txt")) return 4;
+              return 0;
+            }),
+            0);
+  EXPECT_FALSE(fs::exists("mylevels/Mine.txt"));
 }
