@@ -101,7 +101,8 @@ void MenuScreen::render() {
   video.render_rectangle(Point2f(0.0f, 0.0f), Point2f(800.0f, 600.0f),
                          Zeni::Color(0.88f, 0.04f, 0.04f, 0.07f));
   // The heading's own band: what the screen below has up there stays out of it.
-  video.render_rectangle(Point2f(0.0f, 0.0f), Point2f(800.0f, 56.0f), Zeni::Color(0.85f, 0.04f, 0.04f, 0.07f));
+  video.render_rectangle(Point2f(0.0f, 0.0f), Point2f(800.0f, 56.0f),
+                         Zeni::Color(0.85f, 0.04f, 0.04f, 0.07f));
   const Zeni::Font &title = Zeni::get_Fonts()["gameInfo"];
   title.render_text(heading, Point2f(400.0f, 22.0f), Zeni::get_Colors()["green"], Zeni::Justify::Center);
   renderContent();
