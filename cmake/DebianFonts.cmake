@@ -1,15 +1,13 @@
 # Run by CPack on the staged package: the Debian package uses Debian's own
-# copies of the DejaVu fonts (fonts-dejavu-core) instead of shipping them twice.
-# An installation by cmake --install keeps its own copies.
+# DejaVu fonts (fonts-dejavu-core) by path instead of shipping them twice, as
+# a build with VELQUOR_SYSTEM_FONTS does. An installation by cmake --install
+# keeps its own copies unless built with that option.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
-set(fonts ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/share/games/velquor/fonts)
-foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
-  if(NOT EXISTS ${fonts}/${font})
-    message(FATAL_ERROR "No ${font} in ${fonts}")
-  endif()
-  file(REMOVE ${fonts}/${font})
-  # Relative, as Debian wants links within /usr.
-  file(CREATE_LINK ../../../fonts/truetype/dejavu/${font} ${fonts}/${font} SYMBOLIC)
-endforeach()
+set(data ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/share/games/velquor)
+if(NOT EXISTS ${data}/config/fonts.xml)
+  message(FATAL_ERROR "No config/fonts.xml in ${data}")
+endif()
+file(REMOVE_RECURSE ${data}/fonts)
+file(COPY_FILE ${CPACK_VELQUOR_SYSTEM_FONTS_XML} ${data}/config/fonts.xml)

@@ -12,11 +12,40 @@ install(TARGETS velquor RUNTIME DESTINATION ${VELQUOR_INSTALL_GAMEDIR})
 # Relocations read-only before the game starts, as Debian builds its programs.
 target_link_options(velquor PRIVATE -Wl,-z,relro,-z,now)
 
+# The system's DejaVu fonts instead of copies: config/fonts.xml then names
+# them by their path (a distribution ships each font once; the game says
+# which font file is missing if one is). CPack's DEB always does so.
+option(VELQUOR_SYSTEM_FONTS "Use the system's DejaVu fonts by path instead of installing copies" OFF)
+set(VELQUOR_SYSTEM_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Folder of the system's DejaVu fonts")
+set(VELQUOR_FONTS_XML ${CMAKE_SOURCE_DIR}/data/config/fonts.xml)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VELQUOR_FONTS_XML})
+file(READ ${VELQUOR_FONTS_XML} velquor_fonts)
+string(REGEX MATCHALL "file=\"fonts/[^\"]+\"" velquor_font_files "${velquor_fonts}")
+list(REMOVE_DUPLICATES velquor_font_files)
+foreach(entry ${velquor_font_files})
+  string(REGEX REPLACE "file=\"fonts/([^\"]+)\"" "\\1" font "${entry}")
+  if(VELQUOR_SYSTEM_FONTS AND NOT EXISTS ${VELQUOR_SYSTEM_FONT_DIR}/${font})
+    message(FATAL_ERROR "VELQUOR_SYSTEM_FONTS: there is no ${VELQUOR_SYSTEM_FONT_DIR}/${font} "
+                        "(install fonts-dejavu-core, or set VELQUOR_SYSTEM_FONT_DIR)")
+  endif()
+endforeach()
+string(REPLACE "file=\"fonts/" "file=\"${VELQUOR_SYSTEM_FONT_DIR}/" velquor_fonts "${velquor_fonts}")
+set(VELQUOR_SYSTEM_FONTS_XML ${CMAKE_BINARY_DIR}/dist/system-fonts/fonts.xml)
+file(CONFIGURE OUTPUT ${VELQUOR_SYSTEM_FONTS_XML} CONTENT "${velquor_fonts}" @ONLY)
+
 # The shipped data, and only that: a checkout's data/ may also hold the
 # player's own files (settings, recovery copies).
-foreach(sub config textures sounds fonts)
+foreach(sub textures sounds)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/${sub} DESTINATION ${VELQUOR_INSTALL_DATADIR})
 endforeach()
+if(VELQUOR_SYSTEM_FONTS)
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/config DESTINATION ${VELQUOR_INSTALL_DATADIR}
+          PATTERN fonts.xml EXCLUDE)
+  install(FILES ${VELQUOR_SYSTEM_FONTS_XML} DESTINATION ${VELQUOR_INSTALL_DATADIR}/config)
+else()
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/config ${CMAKE_SOURCE_DIR}/data/fonts
+          DESTINATION ${VELQUOR_INSTALL_DATADIR})
+endif()
 # Each level file and its scene (backdrop, music, signs) beside it.
 file(GLOB VELQUOR_SHIPPED_LEVELS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/levels/Level*.txt
   ${CMAKE_SOURCE_DIR}/data/levels/Level*.scene)
@@ -52,8 +81,14 @@ install(FILES ${VELQUOR_DIST}/copyright ${CMAKE_BINARY_DIR}/dist/changelog.gz
 
 if(TARGET tests_install)
   add_dependencies(tests_install velquor_dist)
+  if(VELQUOR_SYSTEM_FONTS)
+    set(system_fonts true)
+  else()
+    set(system_fonts false)
+  endif()
   target_compile_definitions(tests_install PRIVATE VELQUOR_CMAKE_COMMAND="${CMAKE_COMMAND}"
-                                                   VELQUOR_BUILD_DIR="${CMAKE_BINARY_DIR}")
+                                                   VELQUOR_BUILD_DIR="${CMAKE_BINARY_DIR}"
+                                                   VELQUOR_SYSTEM_FONTS=${system_fonts})
 endif()
 
 # cpack -G DEB: velquor_<version>_<arch>.deb with the library dependencies
@@ -75,6 +110,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/DebianFonts.cmake)
+set(CPACK_VELQUOR_SYSTEM_FONTS_XML ${VELQUOR_SYSTEM_FONTS_XML})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                                 WORLD_READ WORLD_EXECUTE)

@@ -20,7 +20,7 @@ int main(int argc, char **argv) {
     const std::string arg = argv[i];
     if (arg == "--check-level") {
       if (i + 1 >= argc) {
-        std::cerr << "Option --check-level expects a level file (see --help)\n";
+        std::cerr << Zeni::tr("Option --check-level expects a level file (see --help)") << '\n';
         return 2;
       }
       checking = true;

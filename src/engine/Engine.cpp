@@ -67,8 +67,9 @@ Int parse_number(const std::string &option, const std::string &text, Int low,
                  Int high = std::numeric_limits<Int>::max()) {
   Int value{};
   if (parse_whole(text, value, low, high) != Parse_Status::ok)
-    throw Error("Option " + option + " expects a whole number from " + std::to_string(low) + " to " +
-                std::to_string(high) + ", got " + Zeni::quoted(text));
+    // TRANSLATORS: {0} is an option (--frames), {1} and {2} numbers, {3} what was given.
+    throw Error(fill(tr("Option {0} expects a whole number from {1} to {2}, got {3}"),
+                     {option, std::to_string(low), std::to_string(high), Zeni::quoted(text)}));
   return value;
 }
 
@@ -120,35 +121,74 @@ SDL_RWops *string_writer(std::string &out) {
 
 } // namespace
 
+namespace {
+
+// One option of --help: its words, left, and what it does, from column 22
+// (a text of several lines goes on there too).
+void usage_line(std::string &out, const char *option, const std::string &what) {
+  std::string line = "  " + std::string(option);
+  line.resize(std::max<std::size_t>(line.size() + 1, 22), ' ');
+  std::size_t from = 0;
+  for (std::size_t to; (to = what.find('\n', from)) != std::string::npos; from = to + 1) {
+    out += line + what.substr(from, to - from) + '\n';
+    line.assign(22, ' ');
+  }
+  out += line + what.substr(from) + '\n';
+}
+
+} // namespace
+
 std::string usage_text() {
-  return "Usage: velquor [options]\n"
-         "Plays with the data of the working folder when it holds config/zenilib.xml (a\n"
-         "checkout's data/), else with the installed data beside the executable\n"
-         "(../share/games/velquor); edited levels go to $XDG_DATA_HOME/velquor\n"
-         "(~/.local/share/velquor) then.\n"
-         "\n"
-         "  --data DIR          play with the data in DIR (also VELQUOR_DATA)\n"
-         "  --headless          no window and no audio device; draw off screen\n"
-         "  --seed N            report calendar time N (seeds the random generator)\n"
-         "  --step-ms N         virtual clock: the timer advances exactly N ms per frame\n"
-         "  --input FILE        scripted input (- for standard input), one event a line:\n"
-         "                        FRAME key-down SYM [MODS] | FRAME key-up SYM [MODS]\n"
-         "                        FRAME mouse-move X Y | FRAME mouse-down BUTTON X Y\n"
-         "                        FRAME mouse-up BUTTON X Y | FRAME quit\n"
-         "                        FRAME focus-lost | FRAME focus-gained\n"
-         "                        FRAME text TEXT | FRAME drop PATH\n"
-         "                      (frames from 1; '#' comments; SYM a number or a name like\n"
-         "                       Escape, Return, a, F5; MODS like lctrl+lalt)\n"
-         "  --frames N          end after frame N (as if quit), exit code 0\n"
-         "  --screenshot N:FILE write frame N to a PNG file (may repeat)\n"
-         "  --trace             print push/pop of every state and quit at the end\n"
-         "  --record FILE       write every delivered input event in the --input format\n"
-         "  --check-level FILE  report what is wrong with a level file, with line and\n"
-         "                      column (exit code 0 when the level is sound)\n"
-         "  --play FILE         play a level file (the rest of its pack follows)\n"
-         "  --edit FILE         edit a level file (a new level when there is none yet)\n"
-         "  --help              this text\n"
-         "  --version           the version\n";
+  // TRANSLATORS: the first line of --help; "velquor" and "options" as typed.
+  std::string text = tr("Usage: velquor [options]") + "\n";
+  // TRANSLATORS: --help; at most 79 columns.
+  text += tr("Plays with the data of the working folder when it holds config/zenilib.xml (a\n"
+             "checkout's data/), else with the installed data beside the executable\n"
+             "(../share/games/velquor); edited levels go to $XDG_DATA_HOME/velquor\n"
+             "(~/.local/share/velquor) then.") +
+          "\n\n";
+  // TRANSLATORS: --help, after the option; at most 57 columns.
+  usage_line(text, "--data DIR", tr("play with the data in DIR (also VELQUOR_DATA)"));
+  // TRANSLATORS: --help, after the option; at most 57 columns.
+  usage_line(text, "--headless", tr("no window and no audio device; draw off screen"));
+  // TRANSLATORS: --help, after the option; at most 57 columns.
+  usage_line(text, "--seed N", tr("report calendar time N (seeds the random generator)"));
+  // TRANSLATORS: --help, after the option; at most 57 columns.
+  usage_line(text, "--step-ms N", tr("virtual clock: the timer advances exactly N ms per frame"));
+  // The script's words are the file format's: not translated.
+  usage_line(text, "--input FILE",
+             // TRANSLATORS: --help, after the option; at most 57 columns.
+             tr("scripted input (- for standard input), one event a line:") +
+                 "\n  FRAME key-down SYM [MODS] | FRAME key-up SYM [MODS]\n"
+                 "  FRAME mouse-move X Y | FRAME mouse-down BUTTON X Y\n"
+                 "  FRAME mouse-up BUTTON X Y | FRAME quit\n"
+                 "  FRAME focus-lost | FRAME focus-gained\n"
+                 "  FRAME text TEXT | FRAME drop PATH\n" +
+                 // TRANSLATORS: --help, the input script's words (FRAME, SYM, MODS) and key names as
+                 // typed; at most 57 columns.
+                 tr("(frames from 1; '#' comments; SYM a number or a name like\n"
+                    " Escape, Return, a, F5; MODS like lctrl+lalt)"));
+  // TRANSLATORS: --help, after the option; at most 57 columns.
+  usage_line(text, "--frames N", tr("end after frame N (as if quit), exit code 0"));
+  // TRANSLATORS: --help, after the option; at most 57 columns.
+  usage_line(text, "--screenshot N:FILE", tr("write frame N to a PNG file (may repeat)"));
+  // TRANSLATORS: --help, after the option; at most 57 columns.
+  usage_line(text, "--trace", tr("print push/pop of every state and quit at the end"));
+  // TRANSLATORS: --help, after the option; at most 57 columns.
+  usage_line(text, "--record FILE", tr("write every delivered input event in the --input format"));
+  usage_line(text, "--check-level FILE",
+             // TRANSLATORS: --help, after the option; at most 57 columns.
+             tr("report what is wrong with a level file, with line and\n"
+                "column (exit code 0 when the level is sound)"));
+  // TRANSLATORS: --help, after the option; at most 57 columns.
+  usage_line(text, "--play FILE", tr("play a level file (the rest of its pack follows)"));
+  // TRANSLATORS: --help, after the option; at most 57 columns.
+  usage_line(text, "--edit FILE", tr("edit a level file (a new level when there is none yet)"));
+  // TRANSLATORS: --help, after the option; at most 57 columns.
+  usage_line(text, "--help", tr("this text"));
+  // TRANSLATORS: --help, after the option; at most 57 columns.
+  usage_line(text, "--version", tr("the version"));
+  return text;
 }
 
 Options parse_options(const std::vector<std::string> &args) {
@@ -165,15 +205,17 @@ Options parse_options(const std::vector<std::string> &args) {
     }
     const auto take = [&]() -> std::string {
       if (has_value) return value;
-      if (i + 1 >= args.size()) throw Error("Option " + option + " expects a value (see --help)");
+      // TRANSLATORS: {0} is an option (--data).
+      if (i + 1 >= args.size()) throw Error(fill(tr("Option {0} expects a value (see --help)"), {option}));
       return args[++i];
     };
     const auto no_value = [&]() {
-      if (has_value) throw Error("Option " + option + " takes no value");
+      // TRANSLATORS: {0} is an option (--headless).
+      if (has_value) throw Error(fill(tr("Option {0} takes no value"), {option}));
     };
     if (option == "--data") {
       options.data_dir = take();
-      if (options.data_dir.empty()) throw Error("Option --data expects a folder, got \"\"");
+      if (options.data_dir.empty()) throw Error(tr("Option --data expects a folder, got \"\""));
     } else if (option == "--headless") {
       no_value();
       options.headless = true;
@@ -189,7 +231,8 @@ Options parse_options(const std::vector<std::string> &args) {
       const std::string spec = take();
       const std::size_t colon = spec.find(':');
       if (colon == std::string::npos || colon + 1 >= spec.size())
-        throw Error("Option --screenshot expects N:FILE, got " + Zeni::quoted(spec));
+        // TRANSLATORS: {0} is what was given.
+        throw Error(fill(tr("Option --screenshot expects N:FILE, got {0}"), {Zeni::quoted(spec)}));
       options.screenshots.emplace_back(parse_number<long>(option, spec.substr(0, colon), 1),
                                        spec.substr(colon + 1));
     } else if (option == "--trace") {
@@ -202,7 +245,8 @@ Options parse_options(const std::vector<std::string> &args) {
     } else if (option == "--version") {
       options.version = true;
     } else {
-      throw Error("Unknown option " + Zeni::quoted(args[i]) + " (see --help)");
+      // TRANSLATORS: {0} is what was given.
+      throw Error(fill(tr("Unknown option {0} (see --help)"), {Zeni::quoted(args[i])}));
     }
   }
   return options;
@@ -262,7 +306,9 @@ void Engine::Impl::start(const Options &options) {
   for (const auto &[shot_frame, path] : options.screenshots) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-      throw Error("Cannot write screenshot " + Zeni::quoted(path) + ": " + not_regular_reason(info.st_mode));
+      // TRANSLATORS: {0} is a file, {1} why not.
+      throw Error(fill(tr("Cannot write screenshot {0}: {1}"),
+                       {Zeni::quoted(path), not_regular_reason(info.st_mode)}));
   }
 
   // Forcing a render driver would otherwise turn SDL's batching off.
@@ -287,7 +333,8 @@ void Engine::Impl::start(const Options &options) {
     try {
       settings = settings_path();
     } catch (const Error &e) {
-      std::cerr << e.what() << "; the settings are not kept\n";
+      // TRANSLATORS: {0} is why the player's folder cannot be had.
+      std::cerr << fill(tr("{0}; the settings are not kept"), {e.what()}) << '\n';
     }
     devices = std::make_unique<detail::Devices>(ctx, settings);
     if (!devices->settings().language.empty()) start_translation(devices->settings().language);
@@ -317,7 +364,7 @@ void Engine::Impl::start(const Options &options) {
         Mix_AllocateChannels(64);
       }
     }
-    if (!ctx.audio_open) std::cerr << "velquor: no sound device; playing without sound\n";
+    if (!ctx.audio_open) std::cerr << tr("velquor: no sound device; playing without sound") << '\n';
     // Gamepads are optional too.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) sdl_pads = true;
     devices->attach();
@@ -461,7 +508,7 @@ void Engine::Impl::gather(std::vector<Event> &events) {
 void Engine::Impl::screenshot(const std::string &path) {
   ctx.video->flush();
   const auto fail = [&](const std::string &why) {
-    return Error("Cannot write screenshot " + Zeni::quoted(path) + ": " + why);
+    return Error(fill(tr("Cannot write screenshot {0}: {1}"), {Zeni::quoted(path), why}));
   };
   int w = ctx.config.width, h = ctx.config.height;
   // A window is taken as shown: at its own resolution, bars included.
@@ -494,8 +541,9 @@ void Engine::Impl::screenshot(const std::string &path) {
 
 void Engine::Impl::write_record(const std::string &line) {
   if (!write_all(record.get(), line))
-    throw Error("Cannot write input record " + Zeni::quoted(ctx.options.record_file) + ": " +
-                std::strerror(errno));
+    // TRANSLATORS: {0} is a file, {1} the system's reason.
+    throw Error(fill(tr("Cannot write input record {0}: {1}"),
+                     {Zeni::quoted(ctx.options.record_file), std::strerror(errno)}));
 }
 
 std::string Engine::Impl::unwritten_outputs() const {
@@ -504,9 +552,15 @@ std::string Engine::Impl::unwritten_outputs() const {
   for (std::size_t i = 0; i < shots.size(); ++i) {
     if (screenshot_written[i]) continue;
     if (!out.empty()) out += '\n';
-    out += "Screenshot " + Zeni::quoted(shots[i].second) + " of frame " + std::to_string(shots[i].first) +
-           " was not written: the run ended " +
-           (frame < shots[i].first ? "after frame " + std::to_string(frame) : "with nothing on screen then");
+    const std::string file = Zeni::quoted(shots[i].second), wanted = std::to_string(shots[i].first);
+    out += frame < shots[i].first
+               // TRANSLATORS: {0} is a file, {1} and {2} frame numbers.
+               ? fill(tr("Screenshot {0} of frame {1} was not written: the run ended after frame {2}"),
+                      {file, wanted, std::to_string(frame)})
+               // TRANSLATORS: {0} is a file, {1} a frame number.
+               : fill(tr("Screenshot {0} of frame {1} was not written: the run ended with nothing on screen "
+                         "then"),
+                      {file, wanted});
   }
   return out;
 }
@@ -515,10 +569,12 @@ void Engine::Impl::close_outputs() {
   std::string problems = unwritten_outputs();
   const auto add = [&](const std::string &problem) { problems += (problems.empty() ? "" : "\n") + problem; };
   if (record && !record.close())
-    add("Cannot write input record " + Zeni::quoted(ctx.options.record_file) + ": " + std::strerror(errno));
+    // TRANSLATORS: {0} is a file, {1} the system's reason.
+    add(fill(tr("Cannot write input record {0}: {1}"),
+             {Zeni::quoted(ctx.options.record_file), std::strerror(errno)}));
   if (std::ostream *trace = ctx.options.trace ? get_Game().trace_out : nullptr) {
     trace->flush();
-    if (!*trace) add("Cannot write the trace");
+    if (!*trace) add(tr("Cannot write the trace"));
   }
   if (!problems.empty()) throw Error(problems);
 }
@@ -663,7 +719,8 @@ int run_main(int argc, char **argv,
     std::cerr << e.what() << '\n';
     return 1;
   } catch (const std::exception &e) {
-    std::cerr << "Error: " << e.what() << '\n';
+    // TRANSLATORS: {0} is what went wrong.
+    std::cerr << fill(tr("Error: {0}"), {e.what()}) << '\n';
     return 1;
   }
 }

@@ -1,6 +1,7 @@
 #include "engine/Paths.h"
 
 #include "engine/Error.h"
+#include "engine/Translate.h"
 
 #include <SDL.h>
 
@@ -92,7 +93,7 @@ const Path_Choice &current() {
 const fs::path &ensure_user_dir() {
   const fs::path &user = current().user;
   if (user.empty())
-    throw Error("Cannot find the player's folder: neither XDG_DATA_HOME nor HOME names a folder");
+    throw Error(tr("Cannot find the player's folder: neither XDG_DATA_HOME nor HOME names a folder"));
   return user;
 }
 
@@ -114,8 +115,9 @@ Path_Choice choose_paths(const Path_Inputs &in) {
     if (dir.is_relative()) dir = in.working / dir;
     dir = dir.lexically_normal();
     if (!holds_config(dir))
-      throw Error("No game data in " + Zeni::quoted(dir.string()) + " (from " +
-                  (by_option ? "--data" : "VELQUOR_DATA") + "): it holds no config/zenilib.xml");
+      // TRANSLATORS: {0} is a folder, {1} --data or VELQUOR_DATA.
+      throw Error(fill(tr("No game data in {0} (from {1}): it holds no config/zenilib.xml"),
+                       {Zeni::quoted(dir.string()), by_option ? "--data" : "VELQUOR_DATA"}));
     choice.source = Data_Source::Given;
     choice.data = dir;
     choice.user = player_folder(in);
@@ -127,7 +129,8 @@ Path_Choice choose_paths(const Path_Inputs &in) {
     choice.user = ".";
     return choice;
   }
-  choice.looked = "the working folder " + Zeni::quoted(in.working.string());
+  // TRANSLATORS: where the game looked for its data; {0} is a folder.
+  choice.looked = fill(tr("the working folder {0}"), {Zeni::quoted(in.working.string())});
   if (!in.executable_dir.empty()) {
     const fs::path beside = (in.executable_dir / ".." / "share" / "games" / "velquor").lexically_normal();
     if (holds_config(beside)) {
@@ -137,7 +140,8 @@ Path_Choice choose_paths(const Path_Inputs &in) {
       choice.looked.clear();
       return choice;
     }
-    choice.looked += " and " + Zeni::quoted(beside.string()) + " (beside the executable)";
+    // TRANSLATORS: after "the working folder ...": {0} is a folder.
+    choice.looked += fill(tr(" and {0} (beside the executable)"), {Zeni::quoted(beside.string())});
   }
   choice.source = Data_Source::Not_Found;
   choice.data = ".";
@@ -161,9 +165,11 @@ Data_Source data_source() {
 }
 
 std::string data_not_found_message() {
-  return "Cannot find the game's data (config/zenilib.xml): looked in " + current().looked +
-         ". Run the game from a folder that holds its data, or name the folder with --data DIR or "
-         "VELQUOR_DATA.";
+  // TRANSLATORS: {0} is where the game looked ("the working folder ... and ...").
+  return fill(
+      tr("Cannot find the game's data (config/zenilib.xml): looked in {0}. Run the game from a folder "
+         "that holds its data, or name the folder with --data DIR or VELQUOR_DATA."),
+      {current().looked});
 }
 
 const fs::path &executable_dir() {

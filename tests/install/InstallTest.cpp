@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -79,11 +80,15 @@ TEST_F(InstallTest, InstalledGamePlaysAndEditsIntoThePlayersFolderOnly) {
   const auto before = fingerprint(dest);
   for (const char *file :
        {"share/games/velquor/config/zenilib.xml", "share/games/velquor/levels/Level1.txt",
-        "share/games/velquor/fonts/DejaVu-LICENSE.txt", "share/doc/velquor/copyright",
-        "share/man/man6/velquor.6.gz", "share/icons/hicolor/scalable/apps/velquor.svg",
-        "share/icons/hicolor/48x48/apps/velquor.png", "share/locale/de/LC_MESSAGES/velquor.mo",
-        "share/locale/fr/LC_MESSAGES/velquor.mo"})
+        "share/doc/velquor/copyright", "share/man/man6/velquor.6.gz",
+        "share/icons/hicolor/scalable/apps/velquor.svg", "share/icons/hicolor/48x48/apps/velquor.png",
+        "share/locale/de/LC_MESSAGES/velquor.mo", "share/locale/fr/LC_MESSAGES/velquor.mo"})
     EXPECT_TRUE(before.count("usr/" + std::string(file))) << file;
+  // The fonts: copies of their own, or the system's by path.
+  const std::string fonts = readAll(usr / "share/games/velquor/config/fonts.xml");
+  EXPECT_EQ(before.count("usr/share/games/velquor/fonts/DejaVuSans-Bold.ttf"),
+            VELQUOR_SYSTEM_FONTS ? 0u : 1u);
+  EXPECT_EQ(fonts.find("file=\"/") != std::string::npos, VELQUOR_SYSTEM_FONTS) << fonts;
 
   const fs::path elsewhere = dir.path() / "elsewhere";
   fs::create_directory(elsewhere);
@@ -143,4 +148,42 @@ TEST_F(InstallTest, DesktopEntryAndMetainfoValidate) {
                 (usr / "share/metainfo/org.velquor.velquor.metainfo.xml").string() + "'",
             dir.path() / "metainfo.log");
   EXPECT_EQ(meta, 0) << metaLog;
+}
+
+// The data as a build with VELQUOR_SYSTEM_FONTS installs it: config/fonts.xml
+// naming the system's DejaVu fonts by path, no fonts/ of its own.
+TEST(SystemFontsTest, TheGameFindsTheSystemFontsByPathAndNamesAMissingOne) {
+  velquor_test::TempWorkDir dir(false);
+  const fs::path data(VELQUOR_DATA_DIR),
+      systemFonts = fs::path(VELQUOR_BUILD_DIR) / "dist/system-fonts/fonts.xml";
+  for (const char *sub : {"textures", "sounds"}) fs::create_directory_symlink(data / sub, dir.path() / sub);
+  for (const auto &entry : fs::directory_iterator(data / "levels"))
+    fs::copy_file(entry.path(), dir.path() / "levels" / entry.path().filename());
+  fs::create_directory(dir.path() / "config");
+  for (const auto &entry : fs::directory_iterator(data / "config"))
+    if (entry.path().filename() != "fonts.xml")
+      fs::copy_file(entry.path(), dir.path() / "config" / entry.path().filename());
+  const std::string fonts = readAll(systemFonts);
+  ASSERT_NE(fonts.find("file=\"/"), std::string::npos) << fonts;
+  ASSERT_EQ(fonts.find("file=\"fonts/"), std::string::npos) << fonts;
+
+  const struct {
+    const char *name;
+    std::string fontsXml;
+    int exitCode;
+    const char *said;
+  } cases[] = {
+      {"the system's fonts", fonts, 0, ""},
+      {"one missing", std::regex_replace(fonts, std::regex("DejaVuSans\\.ttf"), "NoSuchFont.ttf"), 1,
+       "NoSuchFont.ttf"},
+  };
+  for (const auto &c : cases) {
+    dir.writeFile("config/fonts.xml", c.fontsXml);
+    harness::GameCommand command;
+    command.directory = dir.path();
+    command.arguments = "--headless --seed 1 --step-ms 16 --frames 3";
+    const harness::GameRun run = harness::runGame(command);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.output;
+    EXPECT_NE(run.output.find(c.said), std::string::npos) << c.name << ": " << run.output;
+  }
 }

@@ -183,54 +183,58 @@ TEST(CatalogueTest, EveryTranslationFitsItsPlaceInTheFontItIsDrawnIn) {
     if (!text.plural.empty()) english.translations.push_back(text.plural);
     translations["en"].push_back(english);
   }
+  static const std::regex sample(R"re(\{([0-9]+)\} as "([^"]*)")re");
+  static const std::regex columns(R"re(at most ([0-9]+) columns)re");
+  static const std::regex most(R"re(in at most ([0-9]+) lines)re");
+  static const std::regex spaced(R"re(with ([0-9]+) px between letters)re");
   int measured = 0;
   for (const auto &[language, entries] : translations) {
     for (const Entry &entry : entries) {
       const auto text = byKey.find(entry.key());
       if (text == byKey.end()) continue;
-      std::smatch limit;
-      if (!std::regex_search(text->second.notes, limit, fits)) continue;
-      const std::string suffix = limit[1], fontName = limit[3];
-      const float width = std::stof(limit[2]);
-      ASSERT_TRUE(Zeni::get_Fonts().contains(fontName))
-          << "\"" << entry.id << "\" names the font " << fontName;
-      const Zeni::Font &font = Zeni::get_Fonts()[fontName];
+      const std::string &notes = text->second.notes;
+      std::smatch limit, columnRoom, lineRoom, spacing;
+      const bool drawn = std::regex_search(notes, limit, fits);
+      const bool printed = std::regex_search(notes, columnRoom, columns);
+      const bool fewLines = std::regex_search(notes, lineRoom, most);
+      const float between = std::regex_search(notes, spacing, spaced) ? std::stof(spacing[1]) : 0.0f;
+      if (drawn) {
+        ASSERT_TRUE(Zeni::get_Fonts().contains(limit[3])) << "\"" << entry.id << "\" names " << limit[3];
+      }
       for (const std::string &translation : entry.translations) {
         if (translation.empty()) continue;
-        // A text of several lines is drawn line by line.
-        // {N} as "sample": measured with the sample in its place.
-        std::string sampled = translation;
-        static const std::regex sample(R"re(\{([0-9]+)\} as "([^"]*)")re");
-        for (auto it = std::sregex_iterator(text->second.notes.begin(), text->second.notes.end(), sample);
-             it != std::sregex_iterator(); ++it) {
-          const std::string placeholder = "{" + (*it)[1].str() + "}";
-          for (std::size_t at; (at = sampled.find(placeholder)) != std::string::npos;)
-            sampled.replace(at, placeholder.size(), (*it)[2].str());
-        }
-        // "in at most N lines": the place has room for N.
-        static const std::regex most(R"re(in at most ([0-9]+) lines)re");
-        std::smatch room;
-        if (std::regex_search(text->second.notes, room, most)) {
+        if (fewLines) {
           const long count = std::count(translation.begin(), translation.end(), '\n') + 1;
-          EXPECT_LE(count, std::stol(room[1])) << language << ": \"" << translation << "\" has " << count
-                                               << " lines; its place holds " << room[1] << ".";
+          EXPECT_LE(count, std::stol(lineRoom[1])) << language << ": \"" << translation << "\" has " << count
+                                                   << " lines; its place holds " << lineRoom[1] << ".";
         }
-        std::istringstream lines(sampled);
+        std::istringstream lines(translation);
         for (std::string line; std::getline(lines, line);) {
-          float drawn = font.get_text_width(line + suffix);
-          static const std::regex spaced(R"re(with ([0-9]+) px between letters)re");
-          std::smatch spacing;
-          if (std::regex_search(text->second.notes, spacing, spaced))
-            drawn += std::stof(spacing[1]) * static_cast<float>(codePoints(line + suffix).size());
-          EXPECT_LE(drawn, width) << language << ": \"" << line << suffix << "\" is " << drawn
-                                  << " px wide in " << fontName << "; its place holds " << width
-                                  << " px. Shorten it.";
+          if (printed) {
+            EXPECT_LE(codePoints(line).size(), std::stoul(columnRoom[1]))
+                << language << ": \"" << line << "\" is longer than " << columnRoom[1] << " columns.";
+            ++measured;
+          }
+          if (!drawn) continue;
+          // {N} as "sample": measured with the sample in its place.
+          for (auto it = std::sregex_iterator(notes.begin(), notes.end(), sample);
+               it != std::sregex_iterator(); ++it) {
+            const std::string placeholder = "{" + (*it)[1].str() + "}";
+            for (std::size_t at; (at = line.find(placeholder)) != std::string::npos;)
+              line.replace(at, placeholder.size(), (*it)[2].str());
+          }
+          const std::string shown = line + limit[1].str();
+          const float room = std::stof(limit[2]);
+          const float width = Zeni::get_Fonts()[limit[3]].get_text_width(shown) +
+                              between * static_cast<float>(codePoints(shown).size());
+          EXPECT_LE(width, room) << language << ": \"" << shown << "\" is " << width << " px wide in "
+                                 << limit[3] << "; its place holds " << room << " px. Shorten it.";
           ++measured;
         }
       }
     }
   }
-  EXPECT_GT(measured, 0) << "no note \"fits N px in FONT\" found in po/velquor.pot";
+  EXPECT_GT(measured, 0) << "no note \"fits N px in FONT\" or \"at most N columns\" in po/velquor.pot";
 }
 
 TEST(CatalogueTest, TheFontsHaveEveryLetterOfEveryTranslation) {
