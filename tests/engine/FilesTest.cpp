@@ -189,6 +189,40 @@ TEST(SafeWrite, InAFolderThatMayNotBeWrittenTheFileIsRewrittenInPlace) {
   fs::permissions("levels", fs::perms(0755));
 }
 
+// An in-place rewrite that fails after it wrote over the old bytes (here the
+// cut to the new, shorter length) puts the old bytes back: never a file that
+// is half new and half old. The copy kept first goes, as the file is whole.
+TEST(SafeWrite, AnInPlaceRewriteThatFailsMidwayPutsTheOldBytesBack) {
+  if (runAsNobody([] { return access(fs::temp_directory_path().c_str(), X_OK) == 0 ? 0 : 1; }) != 0)
+    GTEST_SKIP() << "the user nobody cannot reach the temporary folder here";
+  velquor_test::TempWorkDir dir(false);
+  const std::string old = "Old\nPlayer 1 2\n" + std::string(3000, 'o') + "\nEnd";
+  dir.writeFile("levels/Level1.txt", old);
+  fs::permissions(dir.path(), fs::perms(0755));
+  fs::permissions("levels/Level1.txt", fs::perms(0666));
+  fs::permissions("levels", fs::perms(0555));
+  fs::create_directory("copies");
+  fs::permissions("copies", fs::perms(0777));
+  for (const char *step : {"ftruncate", "fsync"}) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(runAsNobody([&] {
+                Write_Options options;
+                options.in_place_copy = [] { return std::string("copies/Level1.txt.saving"); };
+                velquor_test::shim::arm();
+                // The copy and its folder are synced first; the rewrite's is the third.
+                velquor_test::shim::failCall(step, std::string(step) == "fsync" ? 3 : 1, EIO);
+                const Write_Result r =
+                    write_file_safely("levels/Level1.txt", "New\nPlayer 3 4\nEnd", options);
+                velquor_test::shim::disarm();
+                return !r.ok && r.error == "Input/output error" ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(dir.readFile("levels/Level1.txt"), old);
+    EXPECT_EQ(folderEntries("copies"), (std::vector<std::string>{}));
+  }
+  fs::permissions("levels", fs::perms(0755));
+}
+
 // Two copies of the game saving the same level over and over: whoever reads
 // the file meanwhile finds one whole version, never an empty or torn one.
 TEST(SafeWrite, TwoConcurrentSaversNeverLeaveAnEmptyOrTornFile) {

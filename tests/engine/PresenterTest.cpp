@@ -185,3 +185,36 @@ TEST(PresenterTexture, ShowsFramesMapsThePointerAndTakesScreenshotsAtTheWindowsS
   EXPECT_EQ(shot->h, 900);
   SDL_FreeSurface(shot);
 }
+
+// Through the texture too, sharp is sharp and smooth is filtered: the hard
+// edge scaled by 1.5 has shades between its sides only when smooth.
+TEST(PresenterTexture, SharpAndSmoothKeepTheirOwnFilters) {
+  Testing::choose_presenter(false, true);
+  struct Reset {
+    ~Reset() { Testing::choose_presenter(false, false); }
+  } reset;
+  for (const bool sharp : {false, true}) {
+    SCOPED_TRACE(sharp ? "sharp" : "smooth");
+    WindowedEngine w([&](TempWorkDir &dir) {
+      if (sharp) dir.writeFile("settings.xml", "<settings><video scaling=\"integer\"/></settings>");
+    });
+    ASSERT_EQ(Testing::presenter_name(), "one texture");
+    get_Game().push_state(std::make_shared<Scene>());
+    // Sharp takes whole multiples: 2x needs 1600 x 1200; smooth 1.5x here.
+    w.resize(sharp ? 1700 : 1200, sharp ? 1300 : 1000);
+    ASSERT_TRUE(w.step(2));
+    Shown s;
+    s.pixels = shown(s.w, s.h);
+    ASSERT_FALSE(s.pixels.empty());
+    const int row = sharp ? 50 + 2 * 500 : 50 + 750, edge = sharp ? 50 + 2 * 401 : 601;
+    int shades = 0;
+    for (int x = edge - 6; x < edge + 6; ++x) {
+      const std::uint32_t red = s.at(x, row) >> 16 & 255u;
+      if (red > 8 && red < 247) ++shades;
+    }
+    if (sharp)
+      EXPECT_EQ(shades, 0);
+    else
+      EXPECT_GE(shades, 1);
+  }
+}

@@ -33,6 +33,9 @@ TEST(QuotedTest, EscapesWhatATerminalWouldObey) {
        "2J\""},
       {"raw CSI byte and stray continuation", "\x9b\x80", "\"\\x9b\\x80\""},
       {"overlong slash and a surrogate", "\xc0\xaf\xed\xa0\x80", "\"\\xc0\\xaf\\xed\\xa0\\x80\""},
+      // Well-formed leads and continuations, but a code a shorter form has.
+      {"overlong slash in three and four bytes", "\xe0\x80\xaf\xf0\x80\x80\xaf",
+       "\"\\xe0\\x80\\xaf\\xf0\\x80\\x80\\xaf\""},
       {"truncated sequence at the end", "ab\xe2\x82", "\"ab\\xe2\\x82\""},
   };
   for (const Case &c : cases) EXPECT_EQ(Zeni::quoted(c.text), c.expected) << c.what;

@@ -78,6 +78,8 @@ TEST_F(HarnessOutputsTest, ATraceThatCannotBeWrittenFailsTheRun) {
 }
 
 TEST_F(HarnessOutputsTest, OutputsWrittenWholeEndTheRunWithZero) {
+  // An older, longer file by the same name keeps none of its tail.
+  dir.writeFile("rec.txt", std::string(5000, 'x'));
   const Outcome r = run("--frames 9 --screenshot 3:last.png --record rec.txt", "2 mouse-move 1 2\n4 quit\n");
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(dir.readFile("rec.txt"), "2 mouse-move 1 2\n4 quit\n");

@@ -713,6 +713,36 @@ TEST_F(PlayStateTest, ALeapTargetRemovedBeforeArrivalLeavesNothingDangling) {
   EXPECT_FALSE(ps->player->humanBody);
 }
 
+// Taking a host and leaving it each have their own cue, in the frame it
+// happens.
+TEST_F(PlayStateTest, TakingAHostAndLeavingItPlayTheirOwnCues) {
+  auto ps = start(quietLevel);
+  ps->characters.push_back(std::make_unique<Civilian>(ps->player->body->position + Vector2(60.0f, -10.0f)));
+  const auto started = [&] {
+    std::vector<std::string> names;
+    for (const auto &source : ps->playingSounds) names.push_back(source->buffer());
+    return names;
+  };
+  ps->player->controls[Player::Latch] = true;
+  std::vector<std::string> before = started();
+  for (int i = 0; i < 60 && !ps->player->humanBody; ++i) {
+    before = started();
+    ps->runFrame(0.016f);
+  }
+  ASSERT_TRUE(ps->player->humanBody);
+  std::vector<std::string> now = started();
+  ASSERT_EQ(now.size(), before.size() + 1);
+  EXPECT_EQ(now.back(), "TakeHost");
+
+  ps->player->controls[Player::Latch] = true;
+  ps->runFrame(0.016f);
+  ASSERT_FALSE(ps->player->humanBody);
+  before = now;
+  now = started();
+  ASSERT_GT(now.size(), before.size());
+  EXPECT_EQ(now.back(), "LeaveHost");
+}
+
 // ---------------------------------------------------------------- defeat, release, victory
 
 TEST_F(PlayStateTest, ADeadHostIsLeftAsADyingCivilianWhileTheSlugLives) {

@@ -276,6 +276,45 @@ TEST(EditorSave, InAFolderThatMayNotBeWrittenAWritableLevelIsSavedInPlace) {
   });
 }
 
+// A level its user may write but not read: the editor cannot know what is in
+// it, so it never saves over it; the edits go to the recovery folder.
+TEST(EditorSave, ALevelThatMayBeWrittenButNotReadIsNotSavedOver) {
+  const pid_t probe = fork();
+  if (probe == 0) _exit(setuid(65534) == 0 && access(fs::temp_directory_path().c_str(), X_OK) == 0 ? 0 : 1);
+  int status = 0;
+  waitpid(probe, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    GTEST_SKIP() << "the user nobody cannot reach the temporary folder here";
+  EXPECT_FINISHES({
+    HeadlessEngine hx(velquor_test::headlessOptions(), true,
+                      [](TempWorkDir &dir) { dir.writeFile("levels/Level1.txt", oldLevel); });
+    fs::permissions(hx.dir().path(), fs::perms(0755));
+    fs::permissions("levels", fs::perms(0777));
+    fs::permissions("levels/Level1.txt", fs::perms(0222));
+    fs::create_directory("recovery");
+    fs::permissions("recovery", fs::perms(0777));
+    if (setegid(65534) != 0 || seteuid(65534) != 0) failWith("cannot become nobody");
+    bool saved = true;
+    std::string edits;
+    {
+      auto editor = std::make_shared<LevelEditor>(1);
+      LevelEditor::Edit add;
+      add.kind = LevelEditor::Edit::Kind::Insert;
+      add.group = LevelEditor::Group::HealthPacks;
+      add.after.keyword = "HealthPack";
+      add.after.position = Vector2(10.0f, 20.0f);
+      editor->applyEdit(add);
+      saved = editor->saveLevel();
+      edits = editor->levelText();
+    }
+    if (seteuid(0) != 0 || setegid(0) != 0) failWith("cannot become root again");
+    if (saved) failWith("saved over a level it could not read");
+    if (hx.dir().readFile("levels/Level1.txt") != oldLevel) failWith("the level changed");
+    if (filesIn("recovery").size() != 1 || hx.dir().readFile(filesIn("recovery")[0].string()) != edits)
+      failWith("the edits are not in the recovery folder");
+  });
+}
+
 // Two copies of the game with the editor open on the same level, saving
 // over and over: the file is always one whole level, never empty or torn.
 TEST(EditorSave, TwoEditorsSavingAtOnceNeverLeaveAnEmptyOrTornFile) {

@@ -47,6 +47,21 @@ TEST(FuzzCorpus, EveryInputReadsAndRoundTripsThroughTheEditor) {
   }
 }
 
+// The fuzzer's property that a file not read to its end is backed up whole,
+// on files larger than any the fuzzer makes: a typo early in 200 KB, and one
+// at the end of them.
+TEST(FuzzCorpus, AFileNotReadToItsEndIsBackedUpWholeHoweverLarge) {
+  velquor_test::HeadlessEngine hx;
+  std::string records;
+  for (int i = 0; records.size() < 200 * 1024; ++i)
+    records += "Civilian " + std::to_string(40 * i) + " 300\n";
+  for (const std::string &bytes : {"Big\nPlayer 50 500\nCivilain 3 4\n" + records + "End",
+                                   "Big\nPlayer 50 500\n" + records + "Bosss 900 400\nEnd"}) {
+    EXPECT_EQ(level_checks::checkEditorRoundTrip(bytes, false), "");
+    EXPECT_EQ(hx.dir().readFile("levels/Level1.txt.bak"), bytes);
+  }
+}
+
 TEST(FuzzCorpus, EverySettingsInputIsWrittenSoThatItReadsBack) {
   velquor_test::TempWorkDir dir(false);
   int inputs = 0;

@@ -21,6 +21,7 @@ std::vector<Call> recorded;
 std::string faultName;
 int faultAt = 0, faultError = 0, faultExit = 0, seen = 0;
 bool faultEvery = false;
+std::atomic<std::size_t> writeLimit{0};
 thread_local bool inside = false;
 
 template <typename Function> Function real(const char *name) {
@@ -66,6 +67,7 @@ void arm() {
   recorded.clear();
   faultAt = seen = 0;
   faultEvery = false;
+  writeLimit = 0;
   armed = true;
 }
 
@@ -91,6 +93,15 @@ void failCall(const std::string &name, int nth, int error, int exitCode) {
   seen = 0;
 }
 
+void shortWrites(std::size_t bytes) {
+  writeLimit = bytes;
+}
+
+std::size_t limited(std::size_t size) {
+  const std::size_t limit = armed ? writeLimit.load() : 0;
+  return limit > 0 && size > limit ? limit : size;
+}
+
 int count(const std::string &name) {
   std::lock_guard<std::mutex> guard(lock);
   int n = 0;
@@ -109,13 +120,13 @@ ssize_t write(int fd, const void *data, size_t size) {
   if (armed && fd > 2 && velquor_test::shim::onFile(fd) &&
       velquor_test::shim::intercept("write", velquor_test::shim::pathOf(fd)))
     return -1;
-  return next(fd, data, size);
+  return next(fd, data, fd > 2 ? velquor_test::shim::limited(size) : size);
 }
 
 ssize_t pwrite(int fd, const void *data, size_t size, off_t offset) {
   static const auto next = velquor_test::shim::real<ssize_t (*)(int, const void *, size_t, off_t)>("pwrite");
   if (armed && velquor_test::shim::intercept("pwrite", velquor_test::shim::pathOf(fd))) return -1;
-  return next(fd, data, size, offset);
+  return next(fd, data, velquor_test::shim::limited(size), offset);
 }
 
 int fsync(int fd) {

@@ -6,6 +6,7 @@
 // test can check the order of the steps and what every failure leaves.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ std::vector<Call> calls();
 // (error 0) the process ends with _exit(exitCode) just before it; nth 0:
 // every such call fails. "any" counts every call recorded.
 void failCall(const std::string &name, int nth, int error, int exitCode = 0);
+// Armed, write and pwrite take at most bytes a call (the rest is left for
+// the caller's next call, as a full pipe or disk may), so that a long write
+// is many calls and a stop can fall between them. 0: no limit (arm() sets
+// none).
+void shortWrites(std::size_t bytes);
 // How many calls named name (or "any") were made since arm().
 int count(const std::string &name);
 
