@@ -1,5 +1,7 @@
 #include "support/WindowedEngine.h"
 
+#include <cstdlib>
+
 #include "engine/Gamestate.h"
 
 namespace velquor_test {
@@ -7,6 +9,10 @@ namespace velquor_test {
 WindowedEngine::WindowedEngine(const std::function<void(TempWorkDir &)> &prepare)
     : dir_(std::make_unique<TempWorkDir>()) {
   if (prepare) prepare(*dir_);
+  // SDL's dummy drivers unless the run asks for others (a developer's Xvfb):
+  // ctest's environment does not always carry them.
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
   Zeni::Options options = headlessOptions();
   options.headless = false;
   engine_ = std::make_unique<Zeni::Engine>(options);
