@@ -19,6 +19,10 @@
 #include "engine/Error.h"
 #include "engine/Gamestate.h"
 #include "engine/Video.h"
+#include "play/HudPanel.h"
+#include "play/LevelScene.h"
+#include "play/PlayMarks.h"
+#include "play/SignDrawing.h"
 #include "world/BloodEffect.h"
 #include "world/ExplosionEffect.h"
 #include "world/HealthPack.h"
@@ -41,7 +45,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int SheetWidth = 1600;
-constexpr int SheetHeight = 2100;
+constexpr int SheetHeight = 2960;
 
 const char *const Frames[] = {"Still", "Walk1", "Walk2", "Jump"};
 
@@ -252,12 +256,11 @@ struct Sheet {
     }
   }
 
-  void level(float top) {
-    bands.push_back({top - 30, static_cast<float>(SheetHeight)});
+  void level(float top, float bottom) {
+    bands.push_back({top - 30, bottom});
     label(
         "Level: backdrop, each level's platforms, the player's host in a crowd, every shot over the horizon",
         10, top - 26);
-    const float bottom = SheetHeight;
     // The bands as the play state lays them (near band 1100 high, far band
     // above it), shown at half size: 1600 world units across the sheet.
     backdrop = Zeni::get_Video().create_Vertex_Buffer();
@@ -329,6 +332,93 @@ struct Sheet {
     }
   }
 
+  // The three places side by side, each as the play state lays its pair:
+  // the far band above the lower part of the near band, down to the ground.
+  void places(float top, float bottom) {
+    bands.push_back({top - 30, bottom});
+    label("Places: the city at night, the harbour, the laboratory (each level's Backdrop in its .scene)", 10,
+          top - 26);
+    const struct {
+      const char *nearBand, *farBand;
+    } pairs[] = {{"Background1", "Background2"}, {"HarbourNear", "HarbourFar"}, {"LabNear", "LabFar"}};
+    const float width = SheetWidth / 3.0f;
+    const float groundTop = bottom - 40;
+    const float nearTop = groundTop - 360; // the near band's lowest 720 of 1100, at half size
+    for (int i = 0; i < 3; ++i) {
+      const float l = width * static_cast<float>(i), r = l + width - 6;
+      // Half size: a 1600-wide picture spans 800 of the sheet.
+      const float u = (r - l) / 800.0f;
+      quadInto(*placesBackdrop, pairs[i].farBand, l, top, r, nearTop, 0.0f, 0.01f, u,
+               (nearTop - top) / 275.0f);
+      quadInto(*placesBackdrop, pairs[i].nearBand, l, nearTop, r, groundTop, 0.0f, 1.0f - 720.0f / 1100.0f, u,
+               1.0f);
+      quadInto(*placesBackdrop, "Ground", l, groundTop, r, bottom, 0.01f, 0.01f, 1.0f, 0.4f);
+    }
+  }
+
+  // What helps the player find things: the bare slug's ring and its outline
+  // in a blink, the arrow over the civilian the latch key would take, a sign
+  // with keys and pictures, and the HUD panel with the boss's bar.
+  void marks(float top, float bottom) {
+    bands.push_back({top - 30, bottom});
+    label("Marks, signs and HUD: slug ring and blink outline, leap target, a sign, the panel and boss bar",
+          10, top - 26);
+    const float groundTop = bottom - 30;
+    markSlug = std::make_unique<Player>(Vector2(120, groundTop - 12.5f));
+    blinkSlug = std::make_unique<Player>(Vector2(200, groundTop - 12.5f));
+    target = std::make_unique<Civilian>(Vector2(300, groundTop - 75));
+    target->setColour(1);
+    sign.position = Vector2(620, top + 70);
+    sign.text = "Walk up to a civilian, and when|the [LeapMarker] shows over one, leap: {latch}";
+    legend.position = Vector2(620, top + 190);
+    legend.text = "red [Uzi]   yellow [LaserGun]|black [Shuriken]   orange [BigGun]";
+    hud = std::make_unique<Player>(Vector2(0, 0));
+    Civilian host(Vector2(0, 0));
+    host.setColour(3);
+    hud->possess(host);
+    hud->body->health = 55;
+    hud->storedBody->health = 40;
+    hudBoss = std::make_unique<Boss>(Vector2(0, 0));
+    hudBoss->body->health = 180;
+    hudOrigin = Zeni::Point2f(SheetWidth - 820.0f, top);
+  }
+  void renderMarks() const {
+    if (!markSlug) return;
+    drawSlugFinder(*markSlug, true);
+    markSlug->draw();
+    drawSlugFinder(*blinkSlug, false);
+    target->draw();
+    drawLeapTargetMark(*target, 0.0f);
+    drawSign(sign);
+    drawSign(legend);
+    // The HUD in its window pixels, moved to its place on the sheet.
+    auto &video = Zeni::get_Video();
+    const Zeni::Point2i size = video.get_render_target_size();
+    video.set_2d(
+        {Zeni::Point2f(-hudOrigin.x, -hudOrigin.y),
+         Zeni::Point2f(static_cast<float>(size.x) - hudOrigin.x, static_cast<float>(size.y) - hudOrigin.y)},
+        {Zeni::Point2i(0, 0), size});
+    video.render_rectangle(Zeni::Point2f(0, 0), Zeni::Point2f(800, 120),
+                           Zeni::Color(1.0f, 0.15f, 0.2f, 0.35f));
+    drawHudPanel(*hud, hudBoss.get());
+    video.set_2d();
+  }
+  std::unique_ptr<Player> markSlug, blinkSlug, target, hud, hudBoss;
+  Sign sign, legend;
+  Zeni::Point2f hudOrigin;
+
+  static void quadInto(Zeni::Vertex_Buffer &buffer, const std::string &texture, float l, float t, float r,
+                       float b, float u0, float v0, float u1, float v1) {
+    Zeni::Quadrilateral<Zeni::Vertex2f_Texture> q(
+        Zeni::Vertex2f_Texture(Zeni::Point2f(l, t), Zeni::Point2f(u0, v0)),
+        Zeni::Vertex2f_Texture(Zeni::Point2f(l, b), Zeni::Point2f(u0, v1)),
+        Zeni::Vertex2f_Texture(Zeni::Point2f(r, b), Zeni::Point2f(u1, v1)),
+        Zeni::Vertex2f_Texture(Zeni::Point2f(r, t), Zeni::Point2f(u1, v0)));
+    q.set_Material(Zeni::Material(texture, Zeni::Color()));
+    buffer.give_Quadrilateral(std::make_unique<Zeni::Quadrilateral<Zeni::Vertex2f_Texture>>(q));
+  }
+  std::unique_ptr<Zeni::Vertex_Buffer> placesBackdrop = Zeni::get_Video().create_Vertex_Buffer();
+
   // Feet of bodies that get the player's host marker.
   std::vector<Vector2> markers;
   // Shots drawn as the play state draws them (a bullet with its tracer).
@@ -343,7 +433,9 @@ struct Sheet {
     boss(820);
     small(1120);
     effects(1270);
-    level(1480);
+    level(1480, 2100);
+    places(2150, 2560);
+    marks(2610, SheetHeight);
   }
 };
 
@@ -363,6 +455,7 @@ public:
       shade = !shade;
     }
     if (sheet->backdrop) sheet->backdrop->render();
+    sheet->placesBackdrop->render();
     for (const auto &object : sheet->objects) object->render();
     for (const auto &shot : sheet->shots) shot->render();
     for (const auto &m : sheet->markers)
@@ -372,6 +465,7 @@ public:
     for (const auto &bar : sheet->bars)
       video.render_image("HealthBar", Zeni::Point2f(bar.x, bar.y), Zeni::Point2f(bar.x + bar.w, bar.y + 5),
                          0.0f, 1.0f, Zeni::Point2f(bar.x, bar.y), false, Zeni::get_Colors()[bar.colour]);
+    sheet->renderMarks();
     const auto &font = Zeni::get_Fonts()["gameInfo"];
     for (const auto &l : sheet->labels) font.render_text(l.text, Zeni::Point2f(l.x, l.y), Zeni::Color());
   }

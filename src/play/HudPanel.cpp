@@ -122,10 +122,9 @@ std::string weaponDisplayName(int kind) {
   }
 }
 
-void drawHudPanel(const PlayState &state) {
+void drawHudPanel(const Player &player, const Player *boss) {
   Zeni::Video &video = Zeni::get_Video();
   const Zeni::Font &font = Zeni::get_Fonts()["hudSmall"];
-  const Player &player = *state.player;
   const float h = font.get_text_height();
   const float rowGap = h + 4.0f;
   const float weaponRow = 34.0f;
@@ -155,5 +154,5 @@ void drawHudPanel(const PlayState &state) {
     healthRow(font, row, slugLabel(), player.body->health, player.body->maxHealth, slugGreen);
   }
 
-  if (const Player *boss = awakeBoss(state)) bossBar(*boss);
+  if (boss) bossBar(*boss);
 }

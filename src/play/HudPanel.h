@@ -21,5 +21,5 @@ const Player *awakeBoss(const PlayState &state);
 // "Big gun"); "" for an unknown kind.
 std::string weaponDisplayName(int kind);
 
-// The panel and, while a boss is awake, its health bar.
-void drawHudPanel(const PlayState &state);
+// The panel of the player's character and, when boss is set, its health bar.
+void drawHudPanel(const Player &player, const Player *boss);

@@ -910,7 +910,7 @@ void PlayState::render() {
   font.render_text(points + std::to_string(score), Point2f(x, 5.0f), Zeni::Color());
   font.render_text(time + formatTime(elapsedTime), Point2f(x, 5.0f + font.get_text_height() + 5.0f),
                    Zeni::Color());
-  drawHudPanel(*this);
+  drawHudPanel(*player, awakeBoss(*this));
   drawLevelTitle(shownLevelName(levelName), elapsedTime);
   if (paused) renderPauseBand();
 }
