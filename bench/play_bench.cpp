@@ -244,6 +244,7 @@ void renderStep(benchmark::State &state, int level, int warmFrames, bool scripte
   PlayRun run(level, warmFrames, false, scripted);
   SceneTotals scene;
   double fill = 0, prepare = 0, calls = 0, binds = 0, distinct = 0, vertices = 0;
+  const std::size_t clearsBefore = Zeni::Testing::statistics().clears_left_out;
   std::map<std::string, double> fillByName;
   for (auto _ : state) {
     run.keepGoing();
@@ -281,6 +282,8 @@ void renderStep(benchmark::State &state, int level, int warmFrames, bool scripte
     state.counters["texture_binds"] = binds / n;
     state.counters["textures"] = distinct / n;
     state.counters["triangles"] = vertices / n / 3.0;
+    state.counters["clears_left_out"] =
+        static_cast<double>(Zeni::Testing::statistics().clears_left_out - clearsBefore) / n;
     for (const auto &[name, us] : fillByName) state.counters["fill_us:" + name] = us / n;
   }
   scene.report(state);

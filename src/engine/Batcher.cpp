@@ -4,8 +4,8 @@
 
 namespace Zeni::detail {
 
-Batcher::Batcher(SDL_Renderer *renderer, int width, int height, Video_Statistics &stats)
-    : renderer_(renderer), width_(width), height_(height), stats_(stats) {
+Batcher::Batcher(SDL_Renderer *renderer, SDL_Surface *target, int width, int height, Video_Statistics &stats)
+    : renderer_(renderer), target_(target), width_(width), height_(height), stats_(stats) {
   grid_w_ = std::max(1, (width + cell - 1) / cell);
   grid_h_ = std::max(1, (height + cell - 1) / cell);
   grid_.assign(static_cast<std::size_t>(grid_w_) * static_cast<std::size_t>(grid_h_), 0);
@@ -15,8 +15,13 @@ Batcher::Batcher(SDL_Renderer *renderer, int width, int height, Video_Statistics
 // software renderer joins two consecutive triangles of a call that form a
 // rectangle into one copy, and a run that started its own call had no such
 // neighbour.
+std::vector<SDL_Vertex> &Batcher::open(Batch &batch, std::vector<Span_Job> **spans) {
+  if (spans) *spans = &batch.spans;
+  return batch.vertices;
+}
+
 std::vector<SDL_Vertex> &Batcher::destination(SDL_Texture *texture, bool opaque, const Pixel_Box &box,
-                                              bool reorder) {
+                                              bool reorder, std::vector<Span_Job> **spans) {
   const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(texture) | (opaque ? 1u : 0u);
   const auto unite = [](const Pixel_Box &a, const Pixel_Box &b) {
     return Pixel_Box{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
@@ -28,6 +33,14 @@ std::vector<SDL_Vertex> &Batcher::destination(SDL_Texture *texture, bool opaque,
       to.vertices.assign(from.vertices.begin() + static_cast<std::ptrdiff_t>(run_start_),
                          from.vertices.end());
       from.vertices.resize(run_start_);
+      // The run's own rectangles go with it.
+      const auto first = std::find_if(from.spans.begin(), from.spans.end(),
+                                      [this](const Span_Job &job) { return job.at >= run_start_; });
+      for (auto job = first; job != from.spans.end(); ++job) {
+        to.spans.push_back(*job);
+        to.spans.back().at -= run_start_;
+      }
+      from.spans.erase(first, from.spans.end());
       from.last = run_before_;
       mark(run_union_, static_cast<std::uint32_t>(m + 1));
       latest_[key] = m;
@@ -38,7 +51,7 @@ std::vector<SDL_Vertex> &Batcher::destination(SDL_Texture *texture, bool opaque,
     batch.last = box;
     run_union_ = unite(run_union_, box);
     if (reorder) mark(box, static_cast<std::uint32_t>(run_batch_ + 1));
-    return batch.vertices;
+    return open(batch, spans);
   }
   if (!reorder) flush(); // one call per run, in order
   run_open_ = true;
@@ -58,7 +71,7 @@ std::vector<SDL_Vertex> &Batcher::destination(SDL_Texture *texture, bool opaque,
         run_before_ = batch.last;
         batch.last = box;
         mark(box, static_cast<std::uint32_t>(k + 1));
-        return batch.vertices;
+        return open(batch, spans);
       }
     }
   }
@@ -68,7 +81,7 @@ std::vector<SDL_Vertex> &Batcher::destination(SDL_Texture *texture, bool opaque,
   Batch &batch = batches_[run_batch_];
   batch.last = box;
   if (reorder) mark(box, static_cast<std::uint32_t>(run_batch_ + 1));
-  return batch.vertices;
+  return open(batch, spans);
 }
 
 std::size_t Batcher::new_batch(SDL_Texture *texture, bool opaque) {
@@ -77,15 +90,29 @@ std::size_t Batcher::new_batch(SDL_Texture *texture, bool opaque) {
   batch.texture = texture;
   batch.opaque = opaque;
   batch.vertices.clear();
+  batch.spans.clear();
   return open_++;
 }
 
 void Batcher::submit(SDL_Texture *texture, bool opaque, const Pixel_Box &box,
-                     const std::vector<SDL_Vertex> &triangles, bool reorder) {
-  if (triangles.empty()) return;
-  std::vector<SDL_Vertex> &to = destination(texture, opaque, box, reorder);
+                     const std::vector<SDL_Vertex> &triangles, const std::vector<Span_Job> &spans,
+                     bool reorder) {
+  if (triangles.empty() && spans.empty()) return;
+  std::vector<Span_Job> *jobs = nullptr;
+  std::vector<SDL_Vertex> &to = destination(texture, opaque, box, reorder, &jobs);
+  const std::size_t base = to.size();
   to.insert(to.end(), triangles.begin(), triangles.end());
-  stats_.triangles_drawn += triangles.size() / 3;
+  for (const Span_Job &job : spans) {
+    jobs->push_back(job);
+    jobs->back().at += base;
+  }
+  stats_.triangles_drawn += triangles.size() / 3 + 2 * spans.size();
+}
+
+bool Batcher::pending() const {
+  for (std::size_t i = 0; i < open_; ++i)
+    if (!batches_[i].vertices.empty() || !batches_[i].spans.empty()) return true;
+  return false;
 }
 
 std::uint32_t Batcher::latest_over(const Pixel_Box &box) const {
@@ -111,13 +138,29 @@ void Batcher::mark(const Pixel_Box &box, std::uint32_t value) {
   grid_used_ = true;
 }
 
-void Batcher::send(SDL_Texture *texture, bool opaque, const std::vector<SDL_Vertex> &vertices) {
-  if (vertices.empty()) return;
+void Batcher::send(const Batch &batch) {
+  const std::vector<SDL_Vertex> &vertices = batch.vertices;
+  if (vertices.empty() && batch.spans.empty()) return;
+  SDL_Texture *texture = batch.texture;
   // Blending a fully opaque pixel gives that pixel: the same picture, filled
   // faster without.
-  if (opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-  SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
-  if (opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  if (batch.opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  // The triangles up to each own rectangle, then the rectangle, in order.
+  const Span_Pixels to{static_cast<std::uint32_t *>(target_->pixels), target_->pitch / 4, target_->w,
+                       target_->h};
+  std::size_t from = 0;
+  for (const Span_Job &job : batch.spans) {
+    if (job.at > from)
+      SDL_RenderGeometry(renderer_, texture, vertices.data() + from, static_cast<int>(job.at - from), nullptr,
+                         0);
+    from = job.at;
+    SDL_RenderFlush(renderer_);
+    fill_span_rect(to, job.source, job.rect, job.paint);
+  }
+  if (from < vertices.size())
+    SDL_RenderGeometry(renderer_, texture, vertices.data() + from, static_cast<int>(vertices.size() - from),
+                       nullptr, 0);
+  if (batch.opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   ++stats_.geometry_calls;
   if (!bound_any_ || texture != last_bound_) ++stats_.texture_binds;
   bound_any_ = true;
@@ -125,12 +168,15 @@ void Batcher::send(SDL_Texture *texture, bool opaque, const std::vector<SDL_Vert
 }
 
 void Batcher::flush() {
-  for (std::size_t i = 0; i < open_; ++i) send(batches_[i].texture, batches_[i].opaque, batches_[i].vertices);
+  for (std::size_t i = 0; i < open_; ++i) send(batches_[i]);
   drop_pending();
 }
 
 void Batcher::drop_pending() {
-  for (std::size_t i = 0; i < open_; ++i) batches_[i].vertices.clear();
+  for (std::size_t i = 0; i < open_; ++i) {
+    batches_[i].vertices.clear();
+    batches_[i].spans.clear();
+  }
   open_ = 0;
   run_open_ = false;
   latest_.clear();

@@ -8,6 +8,7 @@
 // over each cell.
 #pragma once
 
+#include "engine/Span_Fill.h"
 #include "engine/Video_Statistics.h"
 
 #include <SDL.h>
@@ -24,18 +25,34 @@ struct Pixel_Box {
   int x0, y0, x1, y1;
 };
 
+// A rectangle of a batch the engine fills itself, in its place among the
+// batch's triangles: before vertex at.
+struct Span_Job {
+  Span_Rect rect;
+  Span_Source source;
+  Span_Paint paint;
+  std::size_t at = 0;
+};
+
 class Batcher {
 public:
-  Batcher(SDL_Renderer *renderer, int width, int height, Video_Statistics &stats);
+  // target: the surface the renderer draws into (its pixels may move between
+  // frames).
+  Batcher(SDL_Renderer *renderer, SDL_Surface *target, int width, int height, Video_Statistics &stats);
 
   // The vertices of the batch a primitive of this texture covering box joins
   // (the primitive then adds at least one triangle). opaque: every pixel
   // drawn is fully opaque, so blending can be left off. Without reorder,
-  // every run is sent as its own call in drawing order.
-  std::vector<SDL_Vertex> &destination(SDL_Texture *texture, bool opaque, const Pixel_Box &box, bool reorder);
-  // Adds triangles (three vertices each) of one texture that lie within box.
+  // every run is sent as its own call in drawing order. spans, when given,
+  // is pointed at the batch's own rectangles.
+  std::vector<SDL_Vertex> &destination(SDL_Texture *texture, bool opaque, const Pixel_Box &box, bool reorder,
+                                       std::vector<Span_Job> **spans = nullptr);
+  // Adds triangles (three vertices each) of one texture that lie within box,
+  // and the own rectangles among them (at counted within triangles).
   void submit(SDL_Texture *texture, bool opaque, const Pixel_Box &box,
-              const std::vector<SDL_Vertex> &triangles, bool reorder);
+              const std::vector<SDL_Vertex> &triangles, const std::vector<Span_Job> &spans, bool reorder);
+  // Whether anything waits to be sent.
+  bool pending() const;
   // Sends every pending batch to SDL, in order.
   void flush();
   // Forgets every pending batch.
@@ -48,15 +65,19 @@ private:
     SDL_Texture *texture = nullptr;
     bool opaque = false;
     std::vector<SDL_Vertex> vertices;
+    std::vector<Span_Job> spans;
     Pixel_Box last{}; // the last primitive added
   };
   std::size_t new_batch(SDL_Texture *texture, bool opaque);
-  void send(SDL_Texture *texture, bool opaque, const std::vector<SDL_Vertex> &vertices);
+  void send(const Batch &batch);
+  // The batch's vertices, and its spans through spans.
+  std::vector<SDL_Vertex> &open(Batch &batch, std::vector<Span_Job> **spans);
   // Latest batch index + 1 that touches any cell of box (0: none).
   std::uint32_t latest_over(const Pixel_Box &box) const;
   void mark(const Pixel_Box &box, std::uint32_t value);
 
   SDL_Renderer *renderer_;
+  SDL_Surface *target_;
   int width_, height_;
   Video_Statistics &stats_;
   // The run: the latest primitives, all of one texture, in one batch from

@@ -3,6 +3,7 @@
 // needs to be exact (engine/Software_Renderer.h).
 #pragma once
 
+#include "engine/Batcher.h"
 #include "engine/Clip_Polygon.h"
 #include "engine/Color.h"
 #include "engine/Software_Renderer.h"
@@ -13,6 +14,19 @@
 #include <vector>
 
 namespace Zeni::detail {
+
+// Where an upright rectangle the engine fills itself goes: the texture's
+// texels, the picture's size and clip (the rectangle must lie inside both),
+// whether it blends, and the batch's list of own rectangles.
+struct Span_Target {
+  Span_Source source;
+  int width = 0, height = 0;
+  SDL_Rect clip{0, 0, 0, 0};
+  bool blend = false;
+  std::vector<Span_Job> *jobs = nullptr;
+  // Where the opaque copies (every pixel they touch made opaque) are noted.
+  std::vector<Pixel_Rect> *covered = nullptr;
+};
 
 // Where the triangles of one primitive go, and how their vertices are made.
 struct Emitter {
@@ -26,6 +40,8 @@ struct Emitter {
   double du = 0.0, dv = 0.0;
   // Set for an opaque, untinted texture on a predictable target.
   const Copy_Target *copies = nullptr;
+  // Set where upright rectangles may be filled by the engine itself.
+  const Span_Target *spans = nullptr;
 };
 
 float clamp01(double x);

@@ -374,7 +374,7 @@ void Engine::Impl::start(const Options &options) {
   SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, 255);
   SDL_RenderClear(ctx.renderer);
   SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
-  ctx.video = std::make_unique<detail::Video_Impl>(ctx.renderer, w, h);
+  ctx.video = std::make_unique<detail::Video_Impl>(ctx.renderer, ctx.target, w, h);
 
   ctx.virtual_clock = options.step_ms.has_value();
   ctx.virtual_ms = 0;

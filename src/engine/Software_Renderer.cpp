@@ -133,34 +133,58 @@ bool as_rectangle(Clip_Vertex *poly) {
   return true;
 }
 
+bool sdl_copy_rects(const SDL_Vertex (&v)[4], int tw, int th, Span_Rect &out) {
+  const float fx = v[0].position.x, fy = v[0].position.y;
+  const float fw = v[2].position.x - fx, fh = v[2].position.y - fy;
+  constexpr float limit = 16384.0f;
+  if (!(std::abs(fx) < limit && std::abs(fy) < limit && fw > 0.0f && fw < limit && fh > 0.0f && fh < limit))
+    return false;
+  if (tw <= 0 || th <= 0 || tw >= 32768 || th >= 32768) return false; // SDL's stretch would overflow
+  Span_Rect r;
+  r.dx = static_cast<int>(fx);
+  r.dy = static_cast<int>(fy);
+  r.dw = static_cast<int>(fw);
+  r.dh = static_cast<int>(fh);
+  r.sx = static_cast<int>(v[0].tex_coord.x * static_cast<float>(tw));
+  r.sy = static_cast<int>(v[0].tex_coord.y * static_cast<float>(th));
+  r.sw = static_cast<int>(v[2].tex_coord.x * static_cast<float>(tw) - static_cast<float>(r.sx));
+  r.sh = static_cast<int>(v[2].tex_coord.y * static_cast<float>(th) - static_cast<float>(r.sy));
+  if (r.sw <= 0 || r.sh <= 0 || r.dw <= 0 || r.dh <= 0 || r.sx < 0 || r.sy < 0 || r.sx + r.sw > tw ||
+      r.sy + r.sh > th)
+    return false;
+  r.x0 = r.dx;
+  r.y0 = r.dy;
+  r.x1 = r.dx + r.dw;
+  r.y1 = r.dy + r.dh;
+  out = r;
+  return true;
+}
+
 // SDL's software renderer copies a scaled rectangle that crosses its
 // surface's edge through a temporary surface as large as the rectangle: the
 // whole stretch, then the visible part. The same pixels come from stretching
 // only the visible part, in spans that restart the stretch where it would
 // otherwise pick other texels; those copies take SDL's direct path.
 bool split_copy(const SDL_Vertex (&v)[4], const Copy_Target &t, std::vector<SDL_Vertex> &out) {
-  // The destination and source rectangles, worked out as SDL does.
   const float fx = v[0].position.x, fy = v[0].position.y;
   const float fw = v[2].position.x - fx, fh = v[2].position.y - fy;
   constexpr float limit = 16384.0f;
   if (!(std::abs(fx) < limit && std::abs(fy) < limit && fw > 0.0f && fw < limit && fh > 0.0f && fh < limit))
     return false;
-  const int dx = static_cast<int>(fx), dy = static_cast<int>(fy);
-  const int dw = static_cast<int>(fw), dh = static_cast<int>(fh);
-  if (dx >= 0 && dy >= 0 && dx + dw <= t.width && dy + dh <= t.height) return false; // direct already
+  // Inside the surface already: SDL copies it directly.
+  if (static_cast<int>(fx) >= 0 && static_cast<int>(fy) >= 0 &&
+      static_cast<int>(fx) + static_cast<int>(fw) <= t.width &&
+      static_cast<int>(fy) + static_cast<int>(fh) <= t.height)
+    return false;
   Uint32 format = 0;
   int tw = 0, th = 0;
   SDL_ScaleMode mode = SDL_ScaleModeLinear;
   if (SDL_QueryTexture(t.texture, &format, nullptr, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
       SDL_GetTextureScaleMode(t.texture, &mode) != 0 || mode != SDL_ScaleModeNearest)
     return false; // not SDL's plain nearest-neighbour stretch
-  if (tw <= 0 || th <= 0 || tw >= 32768 || th >= 32768) return false; // SDL's stretch would overflow
-  const int sx = static_cast<int>(v[0].tex_coord.x * static_cast<float>(tw));
-  const int sy = static_cast<int>(v[0].tex_coord.y * static_cast<float>(th));
-  const int sw = static_cast<int>(v[2].tex_coord.x * static_cast<float>(tw) - static_cast<float>(sx));
-  const int sh = static_cast<int>(v[2].tex_coord.y * static_cast<float>(th) - static_cast<float>(sy));
-  if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || sx < 0 || sy < 0 || sx + sw > tw || sy + sh > th)
-    return false;
+  Span_Rect r;
+  if (!sdl_copy_rects(v, tw, th, r)) return false;
+  const int dx = r.dx, dy = r.dy, dw = r.dw, dh = r.dh, sx = r.sx, sy = r.sy, sw = r.sw, sh = r.sh;
   if (sw == dw && sh == dh) return false; // a plain blit clips exactly
   const int x0 = std::max({dx, t.clip.x, 0}), x1 = std::min({dx + dw, t.clip.x + t.clip.w, t.width});
   const int y0 = std::max({dy, t.clip.y, 0}), y1 = std::min({dy + dh, t.clip.y + t.clip.h, t.height});

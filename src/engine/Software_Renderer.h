@@ -19,6 +19,7 @@
 #pragma once
 
 #include "engine/Clip_Polygon.h"
+#include "engine/Span_Fill.h"
 
 #include <SDL.h>
 
@@ -46,6 +47,12 @@ void separate_piece(std::vector<SDL_Vertex> &out);
 // then copies the pair of triangles as one exact rectangle. False (poly
 // unchanged in shape) for anything else.
 bool as_rectangle(Clip_Vertex *poly);
+
+// The destination and source rectangles of the copy SDL makes of the
+// rectangle v (top-left, top-right, bottom-right, bottom-left) of a texture
+// of texture_w x texture_h texels, worked out as SDL does. False when SDL
+// would not copy it so (out of range, empty, outside the texture).
+bool sdl_copy_rects(const SDL_Vertex (&v)[4], int texture_w, int texture_h, Span_Rect &out);
 
 // A target whose scaled copies may be split.
 struct Copy_Target {

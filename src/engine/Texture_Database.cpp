@@ -114,6 +114,42 @@ void decode(Decoded &job) {
   }
 }
 
+// The texture of a decoded picture. One in the target's own format is made
+// streaming, which in SDL's software renderer is the same surface as a static
+// one but lets the engine read its texels (they stay where they are).
+SDL_Texture *make_texture(SDL_Renderer *renderer, SDL_Surface *surface, Texture_Entry &entry) {
+  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+    return SDL_CreateTextureFromSurface(renderer, surface);
+  SDL_Texture *texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                           surface->w, surface->h);
+  if (!texture) return SDL_CreateTextureFromSurface(renderer, surface);
+  void *pixels = nullptr;
+  int pitch = 0;
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  const bool filled = SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0;
+  if (filled) {
+    for (int y = 0; y < surface->h; ++y)
+      std::memcpy(static_cast<Uint8 *>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch,
+                  static_cast<const Uint8 *>(surface->pixels) +
+                      static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                  static_cast<std::size_t>(surface->w) * 4u);
+    SDL_UnlockTexture(texture);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_RendererInfo info;
+  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  if (!filled) {
+    SDL_DestroyTexture(texture);
+    return SDL_CreateTextureFromSurface(renderer, surface);
+  }
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) && pitch % 4 == 0 &&
+      SDL_GetTextureScaleMode(texture, &mode) == 0 && mode == SDL_ScaleModeNearest) {
+    entry.pixels = static_cast<const std::uint32_t *>(pixels);
+    entry.pitch = pitch / 4;
+  }
+  return texture;
+}
+
 } // namespace
 
 Texture_Database::Texture_Database(const std::string &path) {
@@ -197,7 +233,7 @@ Texture_Database::Texture_Database(const std::string &path) {
       if (job.error) std::rethrow_exception(job.error);
       const std::string &name = job.name;
       Texture_Entry entry = job.entry;
-      entry.texture = SDL_CreateTextureFromSurface(ctx.renderer, job.surface);
+      entry.texture = make_texture(ctx.renderer, job.surface, entry);
       SDL_FreeSurface(job.surface);
       job.surface = nullptr;
       if (!entry.texture)

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +23,10 @@ struct Texture_Entry {
   int width = 0;
   int height = 0;
   bool opaque = false; // every pixel fully opaque
+  // The texels as SDL holds them (ARGB8888, pitch in pixels) where the
+  // engine may read them to draw them itself; nullptr otherwise.
+  const std::uint32_t *pixels = nullptr;
+  int pitch = 0;
 };
 
 class Texture_Database : public Textures {

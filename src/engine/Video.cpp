@@ -16,8 +16,9 @@ Video::~Video() = default;
 
 namespace detail {
 
-Video_Impl::Video_Impl(SDL_Renderer *renderer_, int width_, int height_)
-    : renderer(renderer_), width(width_), height(height_), batcher_(renderer_, width_, height_, stats) {
+Video_Impl::Video_Impl(SDL_Renderer *renderer_, SDL_Surface *target, int width_, int height_)
+    : renderer(renderer_), width(width_), height(height_),
+      batcher_(renderer_, target, width_, height_, stats) {
   clip = SDL_Rect{0, 0, width, height};
   software = renders_in_software(renderer);
 }
@@ -25,7 +26,25 @@ Video_Impl::Video_Impl(SDL_Renderer *renderer_, int width_, int height_)
 Video_Impl::~Video_Impl() = default;
 
 void Video_Impl::flush() {
+  if (clear_pending_ && batcher_.pending()) clear_unless_covered();
   batcher_.flush();
+}
+
+// The frame's clear waits for its first drawing: when the opaque copies
+// among it cover the whole picture (a backdrop), no pixel shows the clear,
+// and it is left out.
+void Video_Impl::clear_unless_covered() {
+  clear_pending_ = false;
+  const bool covered = rects_cover(covered_, width, height);
+  covered_.clear();
+  if (covered) {
+    ++stats.clears_left_out;
+    return;
+  }
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_RenderClear(renderer);
+  SDL_RenderSetClipRect(renderer, &clip);
 }
 
 void Video_Impl::begin_frame() {
@@ -36,16 +55,17 @@ void Video_Impl::begin_frame() {
   direct_copies = fast_paths && software && ctx && copies_predictable(renderer, ctx->target, width, height);
   batcher_.begin_frame();
   set_2d();
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderSetClipRect(renderer, nullptr);
-  SDL_RenderClear(renderer);
-  SDL_RenderSetClipRect(renderer, &clip);
+  covered_.clear();
+  clear_pending_ = true;
+  // Without the fast paths the clear comes first, as it always did.
+  if (!direct_copies) clear_unless_covered();
   draws.clear();
   texts.clear();
 }
 
 void Video_Impl::end_frame() {
   flush();
+  if (clear_pending_) clear_unless_covered(); // nothing was drawn
 }
 
 void Video_Impl::draw_triangle(const Texture_Entry &texture, const Tri_Vertex (&tri)[3],
@@ -86,6 +106,7 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
 
   std::vector<SDL_Vertex> &out = out_;
   out.clear();
+  spans_.clear();
   Emitter emit{out, software};
   if (fast_paths) {
     emit.uniform = true;
@@ -120,6 +141,19 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
   if (opaque && fast_paths && direct_copies && emit.color.r == 255 && emit.color.g == 255 &&
       emit.color.b == 255)
     emit.copies = &copies;
+  // An upright rectangle on a predictable target: the engine's own loop
+  // fills it as SDL would.
+  Span_Target spans;
+  if (direct_copies && texture.pixels && emit.uniform) {
+    spans.source = Span_Source{texture.pixels, texture.pitch, texture.width, texture.height};
+    spans.width = width;
+    spans.height = height;
+    spans.clip = clip;
+    spans.blend = !opaque;
+    spans.jobs = &spans_;
+    spans.covered = clear_pending_ ? &covered_ : nullptr;
+    emit.spans = &spans;
+  }
 
   if (inside && few) {
     // Nothing to clip; without repeats the bounds stay as they are.
@@ -131,12 +165,16 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
     if (within) {
       const Pixel_Box box{static_cast<int>(std::floor(xmin)) - 1, static_cast<int>(std::floor(ymin)) - 1,
                           static_cast<int>(std::ceil(xmax)) + 1, static_cast<int>(std::ceil(ymax)) + 1};
-      std::vector<SDL_Vertex> &to = batcher_.destination(texture.texture, opaque, box, fast_paths);
-      const std::size_t before = to.size();
+      std::vector<Span_Job> *jobs = nullptr;
+      std::vector<SDL_Vertex> &to = batcher_.destination(texture.texture, opaque, box, fast_paths, &jobs);
+      const std::size_t before = to.size(), jobs_before = jobs->size();
       Emitter direct{to, software, emit.uniform, emit.color};
       direct.copies = emit.copies;
+      Span_Target into_batch = spans;
+      into_batch.jobs = jobs;
+      if (emit.spans) direct.spans = &into_batch;
       fan(small, n, direct);
-      stats.triangles_drawn += (to.size() - before) / 3;
+      stats.triangles_drawn += (to.size() - before) / 3 + 2 * (jobs->size() - jobs_before);
       return;
     }
     poly.assign(small, small + n);
@@ -170,7 +208,7 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
                       static_cast<int>(std::ceil(pxmax)) + 1, static_cast<int>(std::ceil(pymax)) + 1};
   if (umin >= 0.0 && umax <= 1.0 && vmin >= 0.0 && vmax <= 1.0) {
     fan(poly, emit);
-    batcher_.submit(texture.texture, opaque, box, out, fast_paths);
+    batcher_.submit(texture.texture, opaque, box, out, spans_, fast_paths);
     return;
   }
   const Tile_Texture tile{texture.wrap, texture.width, texture.height};
@@ -179,7 +217,7 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
     // over the visible part instead of tiling without end.
     stretch_over_bounds(poly, pxmin, pxmax, pymin, pymax);
     fan(poly, emit);
-    batcher_.submit(texture.texture, opaque, box, out, fast_paths);
+    batcher_.submit(texture.texture, opaque, box, out, spans_, fast_paths);
     return;
   }
   tiler_.each_cell(poly, [&](Polygon &cell, double du, double dv) {
@@ -187,7 +225,7 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
     emit.dv = dv;
     fan(cell, emit, texture.width, texture.height);
   });
-  batcher_.submit(texture.texture, opaque, box, out, fast_paths);
+  batcher_.submit(texture.texture, opaque, box, out, spans_, fast_paths);
 }
 
 } // namespace detail

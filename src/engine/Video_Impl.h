@@ -22,7 +22,8 @@ struct Texture_Entry;
 
 class Video_Impl : public Video {
 public:
-  explicit Video_Impl(SDL_Renderer *renderer, int width, int height);
+  // renderer draws into target, the picture of width x height.
+  Video_Impl(SDL_Renderer *renderer, SDL_Surface *target, int width, int height);
   ~Video_Impl() override;
 
   // Sends every pending batch to SDL, in order.
@@ -60,9 +61,15 @@ private:
   };
   Recent_Color recent_colors_[4];
   std::size_t next_recent_color_ = 0;
+  void clear_unless_covered();
+  // The clear still to come in this frame, and the opaque copies drawn
+  // before it (picture pixels).
+  bool clear_pending_ = false;
+  std::vector<Pixel_Rect> covered_;
   // Scratch space kept between draws (no allocation per primitive).
   Polygon poly_, clip_scratch_;
   std::vector<SDL_Vertex> out_;
+  std::vector<Span_Job> spans_;
   Tiler tiler_;
 };
 

@@ -16,6 +16,8 @@ struct Video_Statistics {
   // Scaled copies sent in pieces that take the software renderer's direct
   // path.
   std::size_t copies_split = 0;
+  // Frames whose clear was left out: opaque copies covered the picture.
+  std::size_t clears_left_out = 0;
 };
 
 } // namespace Zeni

@@ -343,3 +343,62 @@ TEST_F(VideoFastPathTest, ABatchStillPendingWhenTheTextCacheIsRenewedIsDrawn) {
     for (int x = 100; x < 200; ++x) lit += (pixels[y * 800 + x] & 0xFFFFFF) != 0;
   EXPECT_GT(lit, 50u);
 }
+
+// The frame's clear is left out only where opaque copies cover every pixel
+// of the picture; whatever the last frame left there never shows.
+TEST_F(VideoFastPathTest, TheClearIsLeftOutOnlyWhenOpaqueCopiesCoverThePicture) {
+  // Band is 160 x 110 and opaque: drawn texel for pixel in a grid, the last
+  // row and column over the window's edges.
+  const auto bands = [this](int columns, int rows) {
+    for (int j = 0; j < rows; ++j)
+      for (int i = 0; i < columns; ++i)
+        video().render_image("Band", Point2f(i * 160.0f, j * 110.0f),
+                             Point2f(i * 160.0f + 160.0f, j * 110.0f + 110.0f), 0.0f, 1.0f, Point2f(), false,
+                             Color());
+  };
+  struct Case {
+    const char *what;
+    std::function<void()> scene;
+    bool leftOut;
+  };
+  const Case cases[] = {
+      {"opaque copies over everything", [&] { bands(5, 6); }, true},
+      {"a row short of the bottom", [&] { bands(5, 5); }, false},
+      {"a column short of the right", [&] { bands(4, 6); }, false},
+      {"a half-transparent picture over everything",
+       [&] {
+         video().render_image("Pattern", Point2f(0, 0), Point2f(800, 600), 0.0f, 1.0f, Point2f(), false,
+                              Color());
+       },
+       false},
+      {"over everything, then sprites on top",
+       [&] {
+         bands(5, 6);
+         busyScene(video());
+       },
+       true},
+      {"nothing", [] {}, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint32_t> with, without;
+    std::size_t leftOut = 0;
+    for (const bool fast : {false, true}) {
+      // A frame of something else first, for the clear to cover.
+      video().fast_paths = fast;
+      Zeni::Testing::begin_frame();
+      video().render_image("White", Point2f(0, 0), Point2f(800, 600), 0.0f, 1.0f, Point2f(), false,
+                           Color(1.0f, 0.9f, 0.2f, 0.4f));
+      Zeni::Testing::end_frame();
+      const std::size_t before = Zeni::Testing::statistics().clears_left_out;
+      Zeni::Testing::begin_frame();
+      c.scene();
+      (fast ? with : without) = frame();
+      if (fast) leftOut = Zeni::Testing::statistics().clears_left_out - before;
+    }
+    EXPECT_EQ(leftOut, c.leftOut ? 1u : 0u);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < with.size(); ++i) differing += with[i] != without[i];
+    EXPECT_EQ(differing, 0u);
+  }
+}
