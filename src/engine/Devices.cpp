@@ -6,6 +6,7 @@
 #include "engine/Gamestate.h"
 #include "engine/Limits.h"
 #include "engine/Presenter.h"
+#include "engine/Translate.h"
 #include "engine/Video.h"
 
 #include <SDL_mixer.h>
@@ -155,16 +156,20 @@ void Devices::save() {
   const Settings_Write written = save_settings(path_, settings_, keep_broken_);
   if (!written.backup.empty()) {
     keep_broken_ = false;
-    std::cerr << "The settings " << Zeni::quoted(path_) << " could not all be read; the old file is kept as "
-              << Zeni::quoted(written.backup) << '\n';
+    // TRANSLATORS: {0} is the settings file, {1} the copy of the old one.
+    std::cerr << fill(tr("The settings {0} could not all be read; the old file is kept as {1}"),
+                      {Zeni::quoted(path_), Zeni::quoted(written.backup)})
+              << '\n';
   }
   const std::string &why = written.error;
   if (why.empty()) {
     saved_ = settings_;
     return;
   }
-  std::cerr << "Cannot save the settings " << Zeni::quoted(path_) << ": " << why << '\n';
-  show("Settings not saved: " + why);
+  // TRANSLATORS: {0} is the settings file, {1} the system's reason.
+  std::cerr << fill(tr("Cannot save the settings {0}: {1}"), {Zeni::quoted(path_), why}) << '\n';
+  // TRANSLATORS: over the picture for a moment; {0} is the system's reason.
+  show(fill(tr("Settings not saved: {0}"), {why}));
   // Not again for the same values.
   saved_ = settings_;
 }
@@ -284,13 +289,20 @@ bool Devices::engine_key(const Event &event) {
     set_fullscreen(!fullscreen());
   } else if (sym == 'm' && ctrl && !alt) {
     set_sound(s.music_volume, s.effects_volume, !s.muted);
-    show(s.muted ? "Sound off (Ctrl+M)" : "Sound on");
+    // TRANSLATORS: over the picture for a moment; fits 700 px in gameInfo.
+    show(s.muted ? tr("Sound off (Ctrl+M)")
+                 // TRANSLATORS: over the picture for a moment; fits 700 px in gameInfo.
+                 : tr("Sound on"));
   } else if ((sym == Key::F1 + 1 || sym == Key::F1 + 2) && !ctrl && !alt) {
     set_sound(s.music_volume + (sym == Key::F1 + 1 ? -volume_step : volume_step), s.effects_volume, false);
-    show("Music " + std::to_string(s.music_volume) + " %");
+    // TRANSLATORS: over the picture for a moment; {0} is a number; with {0} as "100" it fits 700 px in
+    // gameInfo.
+    show(fill(tr("Music {0} %"), {std::to_string(s.music_volume)}));
   } else if ((sym == Key::F1 + 5 || sym == Key::F1 + 6) && !ctrl && !alt) {
     set_sound(s.music_volume, s.effects_volume + (sym == Key::F1 + 5 ? -volume_step : volume_step), false);
-    show("Effects " + std::to_string(s.effects_volume) + " %");
+    // TRANSLATORS: over the picture for a moment; {0} is a number; with {0} as "100" it fits 700 px in
+    // gameInfo.
+    show(fill(tr("Effects {0} %"), {std::to_string(s.effects_volume)}));
   } else {
     return false;
   }
@@ -555,7 +567,8 @@ void Devices::draw_overlay() {
   Fonts &fonts = get_Fonts();
   const std::vector<std::string> names = fonts.names();
   if (names.empty()) return;
-  const Font &font = fonts[names.front()];
+  // The game's HUD font when there is one; any other else.
+  const Font &font = fonts[fonts.contains("gameInfo") ? "gameInfo" : names.front()];
   Video &video = get_Video();
   video.set_2d();
   const float centre = ctx_.config.width / 2.0f;

@@ -1,5 +1,7 @@
 #include "engine/Parse.h"
 
+#include "engine/Translate.h"
+
 #include <cmath>
 
 namespace Zeni {
@@ -107,13 +109,16 @@ std::string float_text(float value) {
 const char *parse_status_text(Parse_Status status) {
   switch (status) {
   case Parse_Status::ok:
-    return "a number";
+    // TRANSLATORS: what a word in a file is (after "reading stops at ...").
+    return tr_noop("a number");
   case Parse_Status::out_of_range:
-    return "a number out of range";
+    // TRANSLATORS: what a word in a file is (after "reading stops at ...").
+    return tr_noop("a number out of range");
   case Parse_Status::not_a_number:
     break;
   }
-  return "not a number";
+  // TRANSLATORS: what a word in a file is (after "reading stops at ...").
+  return tr_noop("not a number");
 }
 
 } // namespace Zeni

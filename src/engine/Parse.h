@@ -58,7 +58,8 @@ bool parse_switch(std::string_view text, bool &out);
 std::string float_text(float value);
 
 // Why a token is not a number of the range asked for, for a message: "not a
-// number", "a number out of range".
+// number", "a number out of range" (in English: marked for translation,
+// translated where shown).
 const char *parse_status_text(Parse_Status status);
 
 } // namespace Zeni

@@ -4,6 +4,7 @@
 #include "engine/Files.h"
 #include "engine/Input.h"
 #include "engine/Parse.h"
+#include "engine/Translate.h"
 
 #include <pugixml.hpp>
 
@@ -136,7 +137,9 @@ Settings_Read read_settings(const std::string &path) {
   Settings_Read result;
   const auto broken = [&](const std::string &why) {
     result.settings = Settings();
-    result.problem = "Settings " + Zeni::quoted(path) + " are unreadable (" + why + "); using the defaults";
+    // TRANSLATORS: {0} is the settings file, {1} what is wrong with it.
+    result.problem =
+        fill(tr("Settings {0} are unreadable ({1}); using the defaults"), {Zeni::quoted(path), why});
     return result;
   };
   // Only a regular file (through links), opened so that a FIFO or device
@@ -234,10 +237,17 @@ Settings_Read read_settings(const std::string &path) {
     }
   }
   if (!reader.problems.empty()) {
-    result.problem = "Settings " + Zeni::quoted(path) + ": " + reader.problems.front();
-    if (reader.problems.size() > 1)
-      result.problem += " (and " + std::to_string(reader.problems.size() - 1) + " more)";
-    result.problem += "; the default is used there";
+    const std::string more = std::to_string(reader.problems.size() - 1);
+    result.problem = reader.problems.size() > 1
+                         // TRANSLATORS: {0} is the settings file, {1} the first thing wrong in it, {2} how
+                         // many more there are (1 or more).
+                         ? fill(trn("Settings {0}: {1} (and {2} more); the default is used there",
+                                    "Settings {0}: {1} (and {2} more); the default is used there",
+                                    reader.problems.size() - 1),
+                                {Zeni::quoted(path), reader.problems.front(), more})
+                         // TRANSLATORS: {0} is the settings file, {1} what is wrong in it.
+                         : fill(tr("Settings {0}: {1}; the default is used there"),
+                                {Zeni::quoted(path), reader.problems.front()});
   }
   return result;
 }

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Error.h"
 #include "engine/Paths.h"
+#include "engine/Translate.h"
 #include "play/LevelExtents.h"
 #include "play/LevelObjects.h"
 #include "world/HealthPack.h"
@@ -55,41 +56,55 @@ std::vector<LevelFinding> checkLevel(const LevelData &level,
   std::vector<LevelFinding> findings;
   const LevelReadReport &report = level.report;
   if (report.missing) {
-    findings.push_back({0, 0, "no such file"});
+    // TRANSLATORS: what --check-level and the editor say of a level file.
+    findings.push_back({0, 0, Zeni::tr("no such file")});
     return findings;
   }
   if (!report.refused.empty()) {
-    findings.push_back({0, 0, "cannot be read: " + report.refused});
+    // TRANSLATORS: what --check-level says of a level file; {0} is why.
+    findings.push_back({0, 0, Zeni::fill(Zeni::tr("cannot be read: {0}"), {report.refused})});
     return findings;
   }
   if (report.stoppedEarly)
-    findings.push_back({report.line, report.column,
-                        "reading stops at " + Zeni::quoted(report.token) + " (" + report.reason +
-                            "); everything from there on is left out"});
+    findings.push_back(
+        {report.line, report.column,
+         // TRANSLATORS: --check-level; {0} is the word where reading stops, {1} why.
+         Zeni::fill(Zeni::tr("reading stops at {0} ({1}); everything from there on is left out"),
+                    {Zeni::quoted(report.token), report.reason})});
 
   if (!withinWalls(level.playerStart))
-    findings.push_back({level.playerLine, level.playerColumn,
-                        "the player's start " + point(level.playerStart) + " is outside the walls"});
+    findings.push_back(
+        {level.playerLine, level.playerColumn,
+         // TRANSLATORS: --check-level; {0} is a point (x, y).
+         Zeni::fill(Zeni::tr("the player's start {0} is outside the walls"), {point(level.playerStart)})});
 
   bool boss = false;
   const float street = streetTop(level);
   for (const LevelRecord &record : level.records) {
     if (record.keyword == "Boss") boss = true;
     if (!withinWalls(record.position)) {
-      findings.push_back({record.line, record.column,
-                          record.keyword + " at " + point(record.position) + " is outside the walls"});
+      findings.push_back(
+          {record.line, record.column,
+           // TRANSLATORS: --check-level; {0} is the file's keyword (Enemy), {1} a point (x, y).
+           Zeni::fill(Zeni::tr("{0} at {1} is outside the walls"),
+                      {record.keyword, point(record.position)})});
       continue;
     }
     if (record.keyword == "Platform" && !installed(record.texture))
       findings.push_back(
-          {record.line, record.column, "texture " + Zeni::quoted(record.texture) + " is not installed"});
+          {record.line, record.column,
+           // TRANSLATORS: --check-level; {0} is a picture's name.
+           Zeni::fill(Zeni::tr("texture {0} is not installed"), {Zeni::quoted(record.texture)})});
     if (record.keyword == "HealthPack" && HealthPack(record.position).shape.vertices[0].y >= street)
-      findings.push_back({record.line, record.column,
-                          "HealthPack at " + point(record.position) +
-                              " lies below the street (its top is at y " + number(street) +
-                              ") and cannot be reached"});
+      findings.push_back(
+          {record.line, record.column,
+           // TRANSLATORS: --check-level; {0} is a point (x, y), {1} a height.
+           Zeni::fill(Zeni::tr("HealthPack at {0} lies below the street (its top is at y {1}) and "
+                               "cannot be reached"),
+                      {point(record.position), number(street)})});
   }
-  if (!boss) findings.push_back({0, 0, "no Boss: the level is won the moment it starts"});
+  // TRANSLATORS: --check-level; "Boss" is the file's keyword.
+  if (!boss) findings.push_back({0, 0, Zeni::tr("no Boss: the level is won the moment it starts")});
   // In file order; what concerns the whole level comes last.
   std::stable_sort(findings.begin(), findings.end(), [](const LevelFinding &a, const LevelFinding &b) {
     const auto key = [](const LevelFinding &f) { return std::make_tuple(f.line == 0, f.line, f.column); };
@@ -111,7 +126,8 @@ int checkLevelFile(const std::string &file, std::ostream &out, std::ostream &err
   // a device): no check was made.
   if (level.report.missing || !level.report.refused.empty()) {
     err << shown << ": "
-        << (level.report.missing ? std::string("no such file") : "cannot be read: " + level.report.refused)
+        << (level.report.missing ? Zeni::tr("no such file")
+                                 : Zeni::fill(Zeni::tr("cannot be read: {0}"), {level.report.refused}))
         << '\n';
     return 2;
   }
@@ -119,12 +135,14 @@ int checkLevelFile(const std::string &file, std::ostream &out, std::ostream &err
   const std::vector<LevelFinding> findings =
       checkLevel(level, [&textures](const std::string &name) { return textures.contains(name); });
   for (const LevelFinding &finding : findings) out << formatFinding(shown, finding) << '\n';
-  if (findings.empty()) out << shown << ": the level is sound\n";
+  // TRANSLATORS: --check-level, after the file's name.
+  if (findings.empty()) out << shown << ": " << Zeni::tr("the level is sound") << '\n';
   // A report that did not reach its reader (a full disk, a closed pipe) is
   // no answer.
   out.flush();
   if (!out) {
-    err << "Cannot write the report on " << shown << '\n';
+    // TRANSLATORS: {0} is the level file.
+    err << Zeni::fill(Zeni::tr("Cannot write the report on {0}"), {shown}) << '\n';
     return 2;
   }
   return findings.empty() ? 0 : 1;

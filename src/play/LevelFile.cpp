@@ -2,6 +2,7 @@
 
 #include "engine/Files.h"
 #include "engine/Parse.h"
+#include "engine/Translate.h"
 #include "play/LevelText.h"
 
 #include <algorithm>
@@ -94,9 +95,10 @@ void stopAt(LevelReadReport &report, const TokenReader &reader, std::size_t reco
   std::size_t at = reader.start();
   if (reader.atEnd()) {
     at = recordStart;
-    report.reason = "a record cut short by the end of the file";
+    // TRANSLATORS: why reading a level file stops.
+    report.reason = Zeni::tr("a record cut short by the end of the file");
   } else {
-    report.reason = Zeni::parse_status_text(reader.status());
+    report.reason = Zeni::tr(Zeni::parse_status_text(reader.status()));
   }
   report.token = reader.tokenAt(at);
   reader.position(at, report.line, report.column);
@@ -106,7 +108,7 @@ void stopAt(LevelReadReport &report, const TokenReader &reader, std::size_t reco
 void stopAtWord(LevelReadReport &report, const TokenReader &reader, const std::string &token,
                 const char *reason) {
   report.stoppedEarly = true;
-  report.reason = reason;
+  report.reason = Zeni::tr(reason);
   report.token = token;
   reader.position(reader.start(), report.line, report.column);
 }
@@ -157,7 +159,8 @@ void readTokens(TokenReader &in, LevelData &level, const LevelLimits &limits) {
   // Anything else in the player's place (a Boss, a typo) would be taken for
   // the start and lost on saving: it stops reading like any other typo.
   if (playerKeyword != "Player") {
-    stopAtWord(level.report, in, playerKeyword, "not the player's start, \"Player\"");
+    // TRANSLATORS: why reading a level file stops; "Player" is the file's keyword.
+    stopAtWord(level.report, in, playerKeyword, Zeni::tr_noop("not the player's start, \"Player\""));
     return;
   }
   if (!readPoint(in, start)) {
@@ -192,7 +195,8 @@ void readTokens(TokenReader &in, LevelData &level, const LevelLimits &limits) {
       level.afterEnd = in.rest();
       break;
     } else {
-      stopAtWord(level.report, in, record.keyword, "unknown keyword");
+      // TRANSLATORS: why reading a level file stops.
+      stopAtWord(level.report, in, record.keyword, Zeni::tr_noop("unknown keyword"));
       break;
     }
     if (!complete) {
@@ -201,7 +205,8 @@ void readTokens(TokenReader &in, LevelData &level, const LevelLimits &limits) {
     }
     if (level.records.size() >= limits.records) {
       level.report.stoppedEarly = true;
-      level.report.reason = "more than " + std::to_string(limits.records) + " records";
+      // TRANSLATORS: why reading a level file stops; {0} is a number.
+      level.report.reason = Zeni::fill(Zeni::tr("more than {0} records"), {std::to_string(limits.records)});
       level.report.token = record.keyword;
       in.position(recordAt, level.report.line, level.report.column);
       break;
@@ -232,7 +237,7 @@ LevelData readLevelFile(const std::string &path) {
   } catch (...) {
     // Reading a level never fails the game; what could not be read is empty.
     LevelData empty;
-    empty.report.refused = "cannot be read";
+    empty.report.refused = Zeni::tr("cannot be read");
     return empty;
   }
 }

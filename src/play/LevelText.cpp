@@ -1,4 +1,5 @@
 #include "play/LevelText.h"
+#include "engine/Translate.h"
 
 #include <algorithm>
 #include <climits>
@@ -52,15 +53,18 @@ std::string readLevelText(std::streambuf &source, std::size_t tokenBytes, std::s
         }
         if (text.size() + n > totalBytes) {
           text.append(p, totalBytes - text.size());
-          return stop("more than " + std::to_string(totalBytes) + " bytes");
+          // TRANSLATORS: why reading a level file stops; {0} is a number.
+          return stop(Zeni::fill(Zeni::tr("more than {0} bytes"), {std::to_string(totalBytes)}));
         }
         text.append(p, n);
       } else if (token.size() + n > tokenBytes) {
         token.append(p, std::min(n, tokenBytes + 1 - token.size()));
-        return stop("a token longer than " + std::to_string(tokenBytes) + " bytes");
+        // TRANSLATORS: why reading a level file stops; {0} is a number.
+        return stop(Zeni::fill(Zeni::tr("a token longer than {0} bytes"), {std::to_string(tokenBytes)}));
       } else if (text.size() + token.size() + n > totalBytes) {
         token.append(p, std::min(n, totalBytes + 1 - text.size() - token.size()));
-        return stop("more than " + std::to_string(totalBytes) + " bytes");
+        // TRANSLATORS: why reading a level file stops; {0} is a number.
+        return stop(Zeni::fill(Zeni::tr("more than {0} bytes"), {std::to_string(totalBytes)}));
       } else {
         token.append(p, n);
       }
