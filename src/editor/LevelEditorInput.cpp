@@ -237,7 +237,7 @@ std::vector<std::string> LevelEditor::helpLines() {
       // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
       Zeni::tr_noop("T: textures (a click gives one to the selected platforms and to new ones)"),
       // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
-      Zeni::tr_noop("1 2 3 4: shirt of the selected civilians (Uzi, LaserGun, Shuriken, BigGun)  0: random"),
+      Zeni::tr_noop("1 2 3 4: shirt of the selected civilians (Uzi, laser gun, shuriken, big gun)  0: random"),
       // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
       Zeni::tr_noop("Ctrl+Z: undo    Ctrl+Y or Ctrl+Shift+Z: redo"),
       // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
