@@ -144,7 +144,9 @@ bool LevelEditor::openFile(const std::string &path) {
   probe.close();
   std::error_code ec;
   if (levelNumber_ == 0 && std::filesystem::equivalent(path, levelFile_, ec)) return true;
-  saveLevel();
+  // mayLeave has saved what needed saving, or says why the editor stays.
+  if (!mayLeave()) return false;
+  keepHistory();
   releaseInput();
   load(0, path);
   return true;

@@ -4,8 +4,8 @@
 #include "engine/Error.h"
 #include "engine/Files.h"
 #include "engine/Gamestate.h"
+#include "game/LevelBrowser.h"
 #include "play/LevelLibrary.h"
-#include "play/PlayState.h"
 
 #include <filesystem>
 #include <memory>
@@ -71,9 +71,18 @@ Launch readLaunch(const std::vector<std::string> &args) {
 }
 
 void openLaunch(const Launch &launch) {
-  Zeni::Game &game = Zeni::get_Game();
-  if (!launch.play.empty())
-    game.push_state(std::make_shared<PlayState>(launch.play, levelsAfter(launch.play), 0));
-  else if (!launch.edit.empty())
-    game.push_state(std::make_shared<LevelEditor>(launch.edit));
+  const std::string &file = launch.play.empty() ? launch.edit : launch.play;
+  if (file.empty()) return;
+  // The level choice comes between, showing the file: the level ends there,
+  // which says how it went.
+  auto browser = std::make_shared<LevelBrowser>();
+  Zeni::get_Game().push_state(browser);
+  if (!launch.play.empty()) {
+    browser->showDropped(file);
+    browser->play(file, levelsAfter(file));
+    return;
+  }
+  // A new level's file is not there yet.
+  if (fs::exists(file)) browser->showDropped(file);
+  browser->editFile(file);
 }

@@ -179,14 +179,25 @@ void TitleState::render() {
 }
 
 void TitleState::on_covered() {
+  lendTo(Zeni::get_Game().top_state());
+}
+
+void TitleState::lendTo(const Zeni::Gamestate &cover) {
   // The menu stays for the whole run: what must last as long is kept here.
-  Zeni::Gamestate_Base *cover = Zeni::get_Game().top_state().get();
-  if (auto *play = dynamic_cast<PlayState *>(cover)) play->playClock = playClock_;
-  if (auto *editor = dynamic_cast<LevelEditor *>(cover)) {
+  if (auto *play = dynamic_cast<PlayState *>(cover.get())) play->playClock = playClock_;
+  if (const auto editor = std::dynamic_pointer_cast<LevelEditor>(cover)) {
     editor->editorClock = editorClock_;
     editor->leavingNotices = editorLeft_;
     editor->shareHistories(editorHistories_);
+    const std::weak_ptr<LevelEditor> weak = editor;
+    editor->browseLevels = [weak] { Zeni::get_Game().push_state(std::make_shared<LevelBrowser>(weak)); };
   }
+}
+
+void TitleState::on_drop_file(const std::string &path) {
+  auto browser = std::make_shared<LevelBrowser>();
+  Zeni::get_Game().push_state(browser);
+  browser->showDropped(path);
 }
 
 void TitleState::on_key(const Zeni::Key_Event &event) {

@@ -102,6 +102,11 @@ public:
   // over the menu: their frame clocks, and where an editor tells how leaving
   // it went.
   void on_covered() override;
+  // The same for a state pushed over a screen of the menu's (the level
+  // choice), and the level choice for an editor's Ctrl+O.
+  void lendTo(const Zeni::Gamestate &cover);
+  // A level file dropped on the window opens in the level choice.
+  void on_drop_file(const std::string &path) override;
   // Back on top: the progress may have grown.
   void on_uncovered() override;
 

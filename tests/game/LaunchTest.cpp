@@ -27,14 +27,17 @@ TEST(Launch, PlayOpensTheLevelOverTheTitleMenuAndEditSavesWhereTheFileIs) {
   dir.writeFile("My Levels/won at once.txt", "Quick Player 150 537.5 End");
   harness::GameRun r = run("--frames 4 --play 'My Levels/won at once.txt'");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
-  EXPECT_EQ(r.output, title + "push PlayState won at once.txt 0\npop PlayState won at once.txt 0\nquit\n");
+  // It ends on the level choice, which shows the file and how it went.
+  EXPECT_EQ(r.output,
+            title + "push LevelBrowser\npush PlayState won at once.txt 0\npop PlayState won at once.txt "
+                    "0\nquit\n");
 
   // A file not there yet is a new level, written by the first save.
   dir.writeFile("input.txt", "3 key-down c\n3 key-up c\n3 mouse-down 1 400 300\n3 mouse-up 1 400 300\n"
                              "4 key-down Escape\n4 key-up Escape\n");
   r = run("--frames 5 --edit=new.txt --input input.txt");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
-  EXPECT_EQ(r.output, title + "push LevelEditor new.txt\npop LevelEditor new.txt\nquit\n");
+  EXPECT_EQ(r.output, title + "push LevelBrowser\npush LevelEditor new.txt\npop LevelEditor new.txt\nquit\n");
   EXPECT_EQ(dir.readFile("new.txt"), "new\nPlayer 0 0\nCivilian 400 300\nEnd");
 }
 

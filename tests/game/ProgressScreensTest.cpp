@@ -69,7 +69,8 @@ TEST(ProgressOnTheTitle, TheLevelChoiceListsTheLevelsReachedAndOpensOnlyThose) {
   engine.push(browser);
   engine.step();
   const auto &entries = browser->entries();
-  ASSERT_EQ(entries.size(), 3u);
+  // The campaign's levels come first (then the player's own and the packs).
+  ASSERT_GE(entries.size(), 3u);
   EXPECT_TRUE(entries[0].enabled);
   EXPECT_EQ(entries[0].detail, "best 1234");
   EXPECT_TRUE(entries[1].enabled);
