@@ -4,6 +4,7 @@
 #include "engine/Files.h"
 #include "engine/Limits.h"
 #include "engine/Paths.h"
+#include "engine/Translate.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -18,19 +19,22 @@ SDL_RWops *open_regular_rw(const std::string &path, std::string_view what, std::
   File_Descriptor fd = open_regular_file(path, what);
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0)
-    throw Error("Cannot read " + describe_file(what, path) + ": " + std::strerror(errno));
+    throw Error(fill(tr("Cannot read {0}: {1}"), {describe_file(what, path), std::strerror(errno)}));
   // A file far larger than any asset (a sparse file of gigabytes) would be
   // handed to a decoder that was never meant for it.
   if (static_cast<std::uint64_t>(st.st_size) > max_bytes)
-    throw Error("Cannot read " + describe_file(what, path) + ": larger than " + std::to_string(max_bytes) +
-                " bytes");
+    // TRANSLATORS: why a file cannot be read; {0} is a number.
+    throw Error(
+        fill(tr("Cannot read {0}: {1}"),
+             {describe_file(what, path), fill(tr("larger than {0} bytes"), {std::to_string(max_bytes)})}));
   FILE *stream = ::fdopen(fd.get(), "rb");
-  if (!stream) throw Error("Cannot read " + describe_file(what, path) + ": " + std::strerror(errno));
+  if (!stream)
+    throw Error(fill(tr("Cannot read {0}: {1}"), {describe_file(what, path), std::strerror(errno)}));
   fd.release();
   SDL_RWops *rw = SDL_RWFromFP(stream, SDL_TRUE);
   if (!rw) {
     std::fclose(stream);
-    throw Error("Cannot read " + describe_file(what, path) + ": " + SDL_GetError());
+    throw Error(fill(tr("Cannot read {0}: {1}"), {describe_file(what, path), SDL_GetError()}));
   }
   return rw;
 }

@@ -300,7 +300,8 @@ void Engine::Impl::start(const Options &options) {
     std::stable_sort(script.begin(), script.end(),
                      [](const Scripted_Event &a, const Scripted_Event &b) { return a.frame < b.frame; });
   }
-  if (!options.record_file.empty()) record = create_regular_file(options.record_file, "input record");
+  if (!options.record_file.empty())
+    record = create_regular_file(options.record_file, tr_noop("input record"));
   // A screenshot that could never be written fails the run now, not at its frame.
   screenshot_written.assign(options.screenshots.size(), false);
   for (const auto &[shot_frame, path] : options.screenshots) {
@@ -313,8 +314,8 @@ void Engine::Impl::start(const Options &options) {
 
   // Forcing a render driver would otherwise turn SDL's batching off.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  if (SDL_Init(0) != 0) throw Error(std::string("Cannot start SDL: ") + SDL_GetError());
-  if (TTF_Init() != 0) throw Error(std::string("Cannot start SDL_ttf: ") + TTF_GetError());
+  if (SDL_Init(0) != 0) throw Error(fill(tr("Cannot start SDL: {0}"), {SDL_GetError()}));
+  if (TTF_Init() != 0) throw Error(fill(tr("Cannot start SDL_ttf: {0}"), {TTF_GetError()}));
   ttf = true;
   IMG_Init(IMG_INIT_PNG);
 
@@ -322,12 +323,12 @@ void Engine::Impl::start(const Options &options) {
   // presenter shows it.
   const int w = ctx.config.width, h = ctx.config.height;
   ctx.target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!ctx.target) throw Error(std::string("Cannot create the off-screen target: ") + SDL_GetError());
+  if (!ctx.target) throw Error(fill(tr("Cannot create the off-screen target: {0}"), {SDL_GetError()}));
   ctx.renderer = SDL_CreateSoftwareRenderer(ctx.target);
-  if (!ctx.renderer) throw Error(std::string("Cannot create the software renderer: ") + SDL_GetError());
+  if (!ctx.renderer) throw Error(fill(tr("Cannot create the software renderer: {0}"), {SDL_GetError()}));
   if (!ctx.headless) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-      throw Error(std::string("Cannot open video: ") + SDL_GetError());
+      throw Error(fill(tr("Cannot open video: {0}"), {SDL_GetError()}));
     sdl_video = true;
     std::string settings;
     try {
@@ -343,7 +344,7 @@ void Engine::Impl::start(const Options &options) {
     devices->initial_size(window_w, window_h);
     ctx.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_w, window_h,
                                   devices->window_flags());
-    if (!ctx.window) throw Error(std::string("Cannot open the window: ") + SDL_GetError());
+    if (!ctx.window) throw Error(fill(tr("Cannot open the window: {0}"), {SDL_GetError()}));
     // The dummy driver fakes vsync with a sleep.
     const char *driver = SDL_GetCurrentVideoDriver();
     const bool want_vsync = ctx.config.vsync && !(driver && std::string(driver) == "dummy");
@@ -531,7 +532,7 @@ void Engine::Impl::screenshot(const std::string &path) {
   if (out) SDL_RWclose(out);
   SDL_FreeSurface(shot);
   if (!encoded || png.empty()) throw fail(why);
-  File_Descriptor file = create_regular_file(path, "screenshot");
+  File_Descriptor file = create_regular_file(path, tr_noop("screenshot"));
   if (!write_all(file.get(), png) || !file.close()) {
     const int error = errno;
     ::unlink(path.c_str()); // no half picture left behind

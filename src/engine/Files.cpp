@@ -1,6 +1,7 @@
 #include "engine/Files.h"
 
 #include "engine/Error.h"
+#include "engine/Translate.h"
 
 #include <ext/stdio_filebuf.h>
 
@@ -90,13 +91,15 @@ File_Descriptor open_regular_file(const std::string &path, Open_Failure &failure
 }
 
 std::string describe_file(std::string_view what, const std::string &path) {
-  return what.empty() ? Zeni::quoted(path) : std::string(what) + " " + Zeni::quoted(path);
+  // The callers' words ("level file") are marked for translation.
+  return what.empty() ? Zeni::quoted(path) : tr(std::string(what).c_str()) + " " + Zeni::quoted(path);
 }
 
 File_Descriptor open_regular_file(const std::string &path, std::string_view what) {
   Open_Failure failure;
   File_Descriptor fd = open_regular_file(path, failure);
-  if (!fd) throw Error("Cannot read " + describe_file(what, path) + ": " + failure.why);
+  // TRANSLATORS: {0} is a file ("level file \"levels/Level1.txt\""), {1} why not.
+  if (!fd) throw Error(fill(tr("Cannot read {0}: {1}"), {describe_file(what, path), failure.why}));
   return fd;
 }
 
@@ -115,7 +118,8 @@ std::string read_all(int fd, std::size_t max_bytes, std::string &bytes) {
     if (got == 0) return "";
     if (bytes.size() + static_cast<std::size_t>(got) > max_bytes) {
       bytes.clear();
-      return "larger than " + std::to_string(max_bytes) + " bytes";
+      // TRANSLATORS: why a file cannot be read; {0} is a number.
+      return fill(tr("larger than {0} bytes"), {std::to_string(max_bytes)});
     }
     bytes.append(chunk, static_cast<std::size_t>(got));
   }
@@ -127,7 +131,7 @@ std::string read_regular_file(const std::string &path, std::string_view what, st
   File_Descriptor fd = open_regular_file(path, what);
   std::string bytes;
   const std::string why = read_all(fd.get(), max_bytes, bytes);
-  if (!why.empty()) throw Error("Cannot read " + describe_file(what, path) + ": " + why);
+  if (!why.empty()) throw Error(fill(tr("Cannot read {0}: {1}"), {describe_file(what, path), why}));
   return bytes;
 }
 
@@ -159,7 +163,8 @@ std::unique_ptr<std::istream> descriptor_stream(File_Descriptor fd) {
 
 File_Descriptor create_regular_file(const std::string &path, std::string_view what) {
   const auto fail = [&](const std::string &why) {
-    return Error("Cannot write " + describe_file(what, path) + ": " + why);
+    // TRANSLATORS: {0} is a file ("screenshot \"a.png\""), {1} why not.
+    return Error(fill(tr("Cannot write {0}: {1}"), {describe_file(what, path), why}));
   };
   struct stat before {};
   if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode))

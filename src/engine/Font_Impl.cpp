@@ -5,6 +5,7 @@
 #include "engine/Error.h"
 #include "engine/Paths.h"
 #include "engine/Texture_Database.h"
+#include "engine/Translate.h"
 #include "engine/Video_Impl.h"
 
 namespace Zeni {
@@ -17,14 +18,16 @@ Font_Impl::Font_Impl(std::string name, const std::string &file, int size, int st
     : name_(std::move(name)) {
   SDL_RWops *source = nullptr;
   try {
-    source = open_regular_rw(file, "font file");
+    source = open_regular_rw(file, tr_noop("font file"));
   } catch (const Error &e) {
-    throw Error("Cannot load font " + Zeni::quoted(name_) + ": " + e.what());
+    // TRANSLATORS: {0} is a font's name, {1} why it cannot be read.
+    throw Error(fill(tr("Cannot load font {0}: {1}"), {Zeni::quoted(name_), e.what()}));
   }
   font_ = TTF_OpenFontRW(source, 1, size);
   if (!font_)
-    throw Error("Cannot load font " + Zeni::quoted(name_) + " from " + Zeni::quoted(file) + ": " +
-                TTF_GetError());
+    // TRANSLATORS: {0} is a font's name, {1} its file, {2} why it cannot be read.
+    throw Error(fill(tr("Cannot load font {0} from {1}: {2}"),
+                     {Zeni::quoted(name_), Zeni::quoted(file), TTF_GetError()}));
   TTF_SetFontStyle(font_, style);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/Error.h"
 #include "engine/Files.h"
 #include "engine/Parse.h"
+#include "engine/Translate.h"
 
 #include <SDL.h>
 
@@ -503,7 +504,8 @@ std::vector<Scripted_Event> read_input_script(const std::string &path) {
   if (path == "-") return parse_input_script(std::cin, "standard input");
   // Anything else only as a regular file: a FIFO could wait for ever, and a
   // device such as /dev/zero never ends.
-  const std::unique_ptr<std::istream> in = descriptor_stream(open_regular_file(path, "input script"));
+  const std::unique_ptr<std::istream> in =
+      descriptor_stream(open_regular_file(path, tr_noop("input script")));
   return parse_input_script(*in, path);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Limits.h"
 #include "engine/Paths.h"
 #include "engine/Sound_Database.h"
+#include "engine/Translate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,12 +138,12 @@ void Sound::set_BGM(const std::string &name) {
   // of gigabytes would reach it whole.
   if (audio_open()) {
     Mix_Music *music =
-        Mix_LoadMUS_RW(detail::open_regular_rw(path, "music file", detail::max_music_bytes), 1);
+        Mix_LoadMUS_RW(detail::open_regular_rw(path, tr_noop("music file"), detail::max_music_bytes), 1);
     if (!music) throw Error("Cannot load music " + Zeni::quoted(path) + ": " + Mix_GetError());
     if (current_music()) Mix_FreeMusic(current_music());
     current_music() = music;
   } else {
-    SDL_RWclose(detail::open_regular_rw(path, "music file", detail::max_music_bytes));
+    SDL_RWclose(detail::open_regular_rw(path, tr_noop("music file"), detail::max_music_bytes));
   }
   bgm_path_ = name;
 }

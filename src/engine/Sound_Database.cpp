@@ -5,6 +5,7 @@
 #include "engine/Files.h"
 #include "engine/Limits.h"
 #include "engine/Paths.h"
+#include "engine/Translate.h"
 #include "engine/Xml_Reading.h"
 
 #include <SDL.h>
@@ -83,7 +84,7 @@ Sound_Database::Sound_Database(const std::string &path) {
       entry.file = data_file(required(node, "file", path));
       std::string bytes;
       try {
-        bytes = read_regular_file(entry.file, "sound file", max_sound_bytes);
+        bytes = read_regular_file(entry.file, tr_noop("sound file"), max_sound_bytes);
         // A header may claim any length (an Ogg granule of 2^63 samples):
         // kept to one a clock can count.
         entry.length = std::clamp(sound_length(bytes, entry.file), 0.0, max_sound_seconds);

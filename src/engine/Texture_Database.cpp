@@ -5,6 +5,7 @@
 #include "engine/Error.h"
 #include "engine/Limits.h"
 #include "engine/Paths.h"
+#include "engine/Translate.h"
 #include "engine/Xml_Reading.h"
 
 #include <SDL_image.h>
@@ -67,7 +68,7 @@ struct Decoded {
 // reported in list order.
 void read_size(Decoded &job) {
   try {
-    SDL_RWops *file = open_regular_rw(job.entry.file, "texture file");
+    SDL_RWops *file = open_regular_rw(job.entry.file, tr_noop("texture file"));
     try {
       job.size = picture_size(file, job.entry.file);
     } catch (const Error &e) {
@@ -85,7 +86,7 @@ void decode(Decoded &job) {
   try {
     const std::string &name = job.name;
     Texture_Entry &entry = job.entry;
-    SDL_RWops *file = open_regular_rw(entry.file, "texture file");
+    SDL_RWops *file = open_regular_rw(entry.file, tr_noop("texture file"));
     // The decoder of the type the header showed, and no other.
     SDL_Surface *surface = IMG_LoadTyped_RW(file, 1, job.size.type);
     if (surface && (surface->w != job.size.width || surface->h != job.size.height)) {

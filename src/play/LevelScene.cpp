@@ -3,6 +3,7 @@
 #include "engine/Error.h"
 #include "engine/Files.h"
 #include "engine/Paths.h"
+#include "engine/Translate.h"
 #include "play/LevelCheck.h"
 
 #include <charconv>
@@ -131,7 +132,7 @@ LevelScene readScene(const std::string &path) {
   std::error_code ec;
   if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return LevelScene();
   try {
-    return parseScene(Zeni::read_regular_file(path, "scene file", LevelScene::maxBytes), path);
+    return parseScene(Zeni::read_regular_file(path, Zeni::tr_noop("scene file"), LevelScene::maxBytes), path);
   } catch (const Zeni::Error &e) {
     LevelScene scene;
     scene.problems.push_back(e.what());
