@@ -8,6 +8,7 @@
 #include "engine/Translate.h"
 #include "play/LevelCheck.h"
 #include "play/LevelFile.h"
+#include "play/LevelLibrary.h"
 #include "play/LevelObjects.h"
 
 #include <exception>
@@ -51,6 +52,12 @@ void LevelEditor::load(int number, const std::string &file) {
     scene = readScene(sceneFileFor(file));
   }
   LevelData level = readLevelFile(readPath_);
+  if (number == 0 && level.report.missing) {
+    // A new level given by its file's name (--edit): named after the file,
+    // the slug on the street.
+    level.name = fallbackName();
+    level.playerStart = Vector2(newLevelStartX, newLevelStartY);
+  }
   readReport_ = level.report;
   afterEnd_ = level.afterEnd;
   backupKept_ = false;

@@ -142,7 +142,7 @@ std::vector<LevelBrowser::Entry> LevelBrowser::campaignEntries() {
   std::vector<Entry> out;
   for (int level = 1; level <= PlayState::lastLevel; ++level) {
     Entry entry;
-    const std::string name = shownLevelName(readLevelFile(Zeni::level_read_path(level)).name);
+    const std::string name = campaignLevelName(readLevelFile(Zeni::level_read_path(level)).name);
     // TRANSLATORS: an entry of the level choice; {0} is the level's number, {1} its name; {1} as "Downtown";
     // fits 380 px in titleButton.
     entry.label = Zeni::fill(Zeni::tr("Level {0}: {1}"), {std::to_string(level), name});

@@ -151,6 +151,10 @@ std::string shownLevelName(const std::string &inFile) {
   return shown;
 }
 
+std::string campaignLevelName(const std::string &inFile) {
+  return Zeni::trc("level name", shownLevelName(inFile).c_str());
+}
+
 bool naturalLess(const std::string &a, const std::string &b) {
   std::size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
@@ -316,6 +320,7 @@ LevelLibrary readLevelLibrary(const LibraryLimits &limits) {
   LevelLibrary library;
   for (int n = 1; n <= 3; ++n) {
     LevelEntry entry = levelEntry(Zeni::level_read_path(n), limits);
+    entry.name = Zeni::trc("level name", entry.name.c_str());
     entry.campaignNumber = n;
     library.campaign.push_back(entry);
   }
@@ -381,7 +386,7 @@ std::string createLevel(const std::string &folder, const std::string &name, bool
   }
   std::ostringstream text;
   // The slug starts on the street, which lies under the lowest object.
-  writeLevel(text, inFile, Vector2(150.0f, 537.5f), {});
+  writeLevel(text, inFile, Vector2(newLevelStartX, newLevelStartY), {});
   const std::string written = Zeni::write_new_file(path.string(), text.str(), why);
   return written;
 }

@@ -10,6 +10,8 @@
 // a bound, and what cannot be used is told, naming the file, never trusted.
 #pragma once
 
+#include "world/Vector2.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -66,9 +68,16 @@ std::vector<std::string> levelsAfter(const std::string &file);
 // "Harbour Nights" as the level file keeps it ("Harbour_Nights") and back.
 std::string levelNameForFile(const std::string &shown);
 std::string shownLevelName(const std::string &inFile);
+// The same for a level of the campaign, in the player's language (the
+// shipped names are translated; a name the player gave stays as it is).
+std::string campaignLevelName(const std::string &inFile);
 // "2 before 10": names compared with their digit runs as numbers, letters
 // without regard to case.
 bool naturalLess(const std::string &a, const std::string &b);
+
+// Where the slug of a new level starts: on the street, as in the shipped
+// levels (the street lies under the lowest object).
+inline constexpr float newLevelStartX = 150.0f, newLevelStartY = 537.5f;
 
 // A new level named name (as typed) in folder: a file of its own that
 // holds the player's start above the street and "End", named after the

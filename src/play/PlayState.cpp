@@ -911,7 +911,7 @@ void PlayState::render() {
   font.render_text(time + formatTime(elapsedTime), Point2f(x, 5.0f + font.get_text_height() + 5.0f),
                    Zeni::Color());
   drawHudPanel(*player, awakeBoss(*this));
-  drawLevelTitle(shownLevelName(levelName), elapsedTime);
+  drawLevelTitle(levelNumber > 0 ? campaignLevelName(levelName) : shownLevelName(levelName), elapsedTime);
   if (paused) renderPauseBand();
 }
 

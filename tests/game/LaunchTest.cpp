@@ -38,7 +38,7 @@ TEST(Launch, PlayOpensTheLevelOverTheTitleMenuAndEditSavesWhereTheFileIs) {
   r = run("--frames 5 --edit=new.txt --input input.txt");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_EQ(r.output, title + "push LevelBrowser\npush LevelEditor new.txt\npop LevelEditor new.txt\nquit\n");
-  EXPECT_EQ(dir.readFile("new.txt"), "new\nPlayer 0 0\nCivilian 400 300\nEnd");
+  EXPECT_EQ(dir.readFile("new.txt"), "new\nPlayer 150 537.5\nCivilian 400 300\nEnd");
 }
 
 TEST(Launch, AFileThatCannotBeALevelIsRefusedBeforeTheGameStarts) {
