@@ -7,8 +7,8 @@
 // whitespace separates the tokens.
 // checkEditorRoundTrip: the bytes as levels/Level1.txt of the current folder
 // (a running engine needed); an editor loads and saves them, a second editor
-// loads that file and must hold the first one's objects (values rounded to
-// the 6 significant digits the writer keeps), and saving it again must give
+// loads that file and must hold the first one's objects exactly (the
+// writer's numbers read back as they were), and saving it again must give
 // the same bytes.
 #pragma once
 
@@ -79,11 +79,9 @@ inline Snapshot snapshot(const LevelEditor &editor) {
   return s;
 }
 
-// b is a read back after writing a with 6 significant digits.
+// b is a read back after writing a: the writer's numbers read back exactly.
 inline bool closeEnough(float a, float b) {
-  if (std::isnan(a)) return std::isnan(b);
-  if (std::isinf(a)) return a == b;
-  return std::fabs(b - a) <= 1e-5f * std::fabs(a) + 1e-43f;
+  return sameValue(a, b);
 }
 
 inline bool closeEnough(const Vector2 &a, const Vector2 &b) {
