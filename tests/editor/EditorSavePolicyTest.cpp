@@ -79,6 +79,28 @@ TEST(EditorSavePolicy, F5WritesAnUntouchedLevelWhenAsked) {
   EXPECT_EQ(d.file(1), "Meadow\nPlayer 50 500\nPlatform 400 560 300 40 Platform\nBoss 900 400\nEnd\n");
 }
 
+// Opening another level file (dropped on the window, or from the browser)
+// leaves as Page Down does: untouched, nothing is written; edited, the
+// history is there on coming back.
+TEST(EditorSavePolicy, OpeningAnotherFileWritesOnlyAChangedLevelAndKeepsItsHistory) {
+  velquor_test::EditorSetup setup;
+  setup.levels = {byHand};
+  setup.files = {{"mine/Other.txt", second}};
+  EditorDriver d(setup);
+  ASSERT_TRUE(d->openFile("mine/Other.txt"));
+  EXPECT_EQ(d->levelName, "Second");
+  EXPECT_EQ(d.file(1), byHand);
+  d.tap(Zeni::Key::H);
+  d.click(1, 300, 100);
+  const std::string edited = d->levelText();
+  ASSERT_TRUE(d->openFile("levels/Level1.txt"));
+  EXPECT_EQ(d.hx.dir().readFile("mine/Other.txt"), edited);
+  ASSERT_TRUE(d->openFile("mine/Other.txt"));
+  EXPECT_EQ(d->undoSteps(), 1u);
+  d.undo();
+  EXPECT_EQ(d->levelText(), second);
+}
+
 // Installed, a shipped level visited without a change is not copied into
 // the player's folder, where it would hide the next version's fixes.
 TEST(EditorSavePolicy, AnUntouchedShippedLevelStaysOutOfThePlayersFolder) {
