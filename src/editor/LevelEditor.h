@@ -400,6 +400,9 @@ private:
   // How far what is grabbed moves for the pointer at world: as far as the
   // pointer moved, or to the grid.
   Vector2 dragDelta(const Vector2 &world) const;
+  // An edit of the object at index of group in gesture; before (for Erase
+  // and Change) and after (for Change) as the object stands.
+  Edit editOf(Edit::Kind kind, Group group, std::size_t index, unsigned gesture) const;
   // A change of the object, as one step of the current grab; after starts
   // as the object stands.
   Edit grabChange(Group group, std::size_t index) const;
@@ -446,6 +449,11 @@ private:
   // first copy when follow was not copied), null when nothing was copied.
   GameObject *copySelectionInPlace(unsigned gesture, const GameObject *follow);
   void moveEntries(const std::vector<Entry> &entries, const Vector2 &delta, unsigned gesture);
+  // Changes the record of every selected object that accepts takes, in one
+  // gesture (a new one when gesture is 0); objects change leaves as they
+  // were are left out. False when none changed.
+  bool changeSelected(const std::function<bool(const Entry &)> &accepts,
+                      const std::function<void(LevelRecord &)> &change, unsigned gesture = 0);
   void startBand(const Vector2 &world, bool add);
   void endBand();
 

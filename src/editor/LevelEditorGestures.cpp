@@ -181,13 +181,7 @@ void LevelEditor::releaseGrabOf(const GameObject *object, const Player *characte
 void LevelEditor::rightPress(const Vector2 &world) {
   const unsigned gesture = beginGesture();
   const auto erase = [&](Group group, std::size_t index) {
-    Edit edit;
-    edit.kind = Edit::Kind::Erase;
-    edit.group = group;
-    edit.index = index;
-    edit.gesture = gesture;
-    edit.before = describe(group, index);
-    applyEdit(edit);
+    applyEdit(editOf(Edit::Kind::Erase, group, index, gesture));
   };
   if (stretching) {
     const auto stretched = findOwned(platforms, stretching);
@@ -246,14 +240,7 @@ void LevelEditor::stretchTo(const Vector2 &world) {
 }
 
 LevelEditor::Edit LevelEditor::grabChange(Group group, std::size_t index) const {
-  Edit edit;
-  edit.kind = Edit::Kind::Change;
-  edit.group = group;
-  edit.index = index;
-  edit.gesture = grabGesture_;
-  edit.before = describe(group, index);
-  edit.after = edit.before;
-  return edit;
+  return editOf(Edit::Kind::Change, group, index, grabGesture_);
 }
 
 Platform *LevelEditor::handledPlatform() const {

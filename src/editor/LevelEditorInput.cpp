@@ -12,6 +12,14 @@ void LevelEditor::on_key(const Zeni::Key_Event &event) {
   const bool shift = shiftHeld_ || (event.mod & Zeni::Mod::Shift) != 0;
   // While a name is typed, the keys are the typing's.
   if (namingKey(event)) return;
+  // With Shift an arrow nudges the selection by one grid step instead of
+  // scrolling.
+  const auto arrow = [&](bool &scroll, int dx, int dy) {
+    if (event.pressed && shift)
+      nudge(dx, dy);
+    else
+      scroll = event.pressed;
+  };
   switch (event.sym) {
   case Zeni::Key::Escape:
     // The release of a press that was refused (nothing could be written)
@@ -99,32 +107,16 @@ void LevelEditor::on_key(const Zeni::Key_Event &event) {
     if (event.pressed && ctrl) redo();
     break;
   case Zeni::Key::Up:
-    // With Shift an arrow nudges the selection by one grid step instead.
-    if (event.pressed && shift)
-      nudge(0, -1);
-    else
-      scrollUp = event.pressed;
+    arrow(scrollUp, 0, -1);
     break;
   case Zeni::Key::Down:
-    // With Shift an arrow nudges the selection by one grid step instead.
-    if (event.pressed && shift)
-      nudge(0, 1);
-    else
-      scrollDown = event.pressed;
+    arrow(scrollDown, 0, 1);
     break;
   case Zeni::Key::Right:
-    // With Shift an arrow nudges the selection by one grid step instead.
-    if (event.pressed && shift)
-      nudge(1, 0);
-    else
-      scrollRight = event.pressed;
+    arrow(scrollRight, 1, 0);
     break;
   case Zeni::Key::Left:
-    // With Shift an arrow nudges the selection by one grid step instead.
-    if (event.pressed && shift)
-      nudge(-1, 0);
-    else
-      scrollLeft = event.pressed;
+    arrow(scrollLeft, -1, 0);
     break;
   case Zeni::Key::F1:
     if (event.pressed) helpShown = !helpShown;
@@ -237,7 +229,7 @@ std::vector<std::string> LevelEditor::helpLines() {
       // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
       Zeni::tr_noop("T: textures (a click gives one to the selected platforms and to new ones)"),
       // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
-      Zeni::tr_noop("1 2 3 4: shirt of the selected civilians (Uzi, laser gun, shuriken, big gun)  0: random"),
+      Zeni::tr_noop("1 2 3 4: shirts of selected civilians (Uzi, laser gun, shuriken, big gun)  0: random"),
       // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.
       Zeni::tr_noop("Ctrl+Z: undo    Ctrl+Y or Ctrl+Shift+Z: redo"),
       // TRANSLATORS: the editor's list of keys (F1); fits 770 px in hudSmall.

@@ -44,22 +44,8 @@ std::string LevelEditor::newPlatformTexture() const {
 
 bool LevelEditor::applyTexture(const std::string &texture) {
   chosenTexture_ = texture;
-  unsigned gesture = 0;
-  for (const Entry &entry : selectedEntries()) {
-    if (entry.group != Group::Platforms) continue;
-    Edit edit;
-    edit.kind = Edit::Kind::Change;
-    edit.group = entry.group;
-    edit.index = entry.index;
-    edit.before = describe(entry.group, entry.index);
-    if (edit.before.texture == texture) continue;
-    if (gesture == 0) gesture = beginGesture();
-    edit.gesture = gesture;
-    edit.after = edit.before;
-    edit.after.texture = texture;
-    applyEdit(std::move(edit));
-  }
-  return gesture != 0;
+  return changeSelected([](const Entry &entry) { return entry.group == Group::Platforms; },
+                        [&texture](LevelRecord &record) { record.texture = texture; });
 }
 
 std::vector<LevelEditor::PaletteTile> LevelEditor::paletteTiles(const Zeni::Point2i &window) const {

@@ -87,16 +87,27 @@ void LevelEditor::selectInside(const Box &box, bool add) {
 void LevelEditor::moveEntries(const std::vector<Entry> &entries, const Vector2 &delta, unsigned gesture) {
   if (delta.x == 0.0f && delta.y == 0.0f) return;
   for (const Entry &entry : entries) {
-    Edit edit;
-    edit.kind = Edit::Kind::Change;
-    edit.group = entry.group;
-    edit.index = entry.index;
-    edit.gesture = gesture;
-    edit.before = describe(entry.group, entry.index);
-    edit.after = edit.before;
+    Edit edit = editOf(Edit::Kind::Change, entry.group, entry.index, gesture);
     edit.after.position = edit.before.position + delta;
     applyEdit(std::move(edit));
   }
+}
+
+bool LevelEditor::changeSelected(const std::function<bool(const Entry &)> &accepts,
+                                 const std::function<void(LevelRecord &)> &change, unsigned gesture) {
+  bool changed = false;
+  for (const Entry &entry : selectedEntries()) {
+    if (!accepts(entry)) continue;
+    Edit edit = editOf(Edit::Kind::Change, entry.group, entry.index, gesture);
+    change(edit.after);
+    const LevelRecord &a = edit.before, &b = edit.after;
+    if (a.position == b.position && a.size == b.size && a.texture == b.texture && a.shirt == b.shirt)
+      continue;
+    if (gesture == 0) gesture = edit.gesture = beginGesture();
+    applyEdit(std::move(edit));
+    changed = true;
+  }
+  return changed;
 }
 
 void LevelEditor::moveSelection(const Vector2 &delta) {
@@ -111,11 +122,7 @@ GameObject *LevelEditor::copySelectionInPlace(unsigned gesture, const GameObject
   for (const Entry &entry : selectedEntries()) {
     if (entry.group == Group::Player) continue;
     const GameObject *original = objectAt(entry);
-    Edit copy;
-    copy.kind = Edit::Kind::Insert;
-    copy.group = entry.group;
-    copy.index = listSize(entry.group);
-    copy.gesture = gesture;
+    Edit copy = editOf(Edit::Kind::Insert, entry.group, listSize(entry.group), gesture);
     copy.after = describe(entry.group, entry.index);
     if (!applyEdit(std::move(copy))) break;
     copies.push_back(objectAt({entry.group, listSize(entry.group) - 1}));
@@ -136,13 +143,7 @@ bool LevelEditor::deleteSelection() {
   const unsigned gesture = beginGesture();
   // From the back, so that each index still names its object.
   for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-    Edit edit;
-    edit.kind = Edit::Kind::Erase;
-    edit.group = entry->group;
-    edit.index = entry->index;
-    edit.gesture = gesture;
-    edit.before = describe(entry->group, entry->index);
-    applyEdit(std::move(edit));
+    applyEdit(editOf(Edit::Kind::Erase, entry->group, entry->index, gesture));
   }
   return true;
 }

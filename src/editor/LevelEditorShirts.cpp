@@ -7,22 +7,11 @@
 #include "world/WeaponKind.h"
 
 bool LevelEditor::giveShirt(int shirt) {
-  unsigned gesture = 0;
-  for (const Entry &entry : selectedEntries()) {
-    if (entry.group != Group::Characters || characters[entry.index]->kind != Player::CivilianKind) continue;
-    Edit edit;
-    edit.kind = Edit::Kind::Change;
-    edit.group = entry.group;
-    edit.index = entry.index;
-    edit.before = describe(entry.group, entry.index);
-    if (edit.before.shirt == shirt) continue;
-    if (gesture == 0) gesture = beginGesture();
-    edit.gesture = gesture;
-    edit.after = edit.before;
-    edit.after.shirt = shirt;
-    applyEdit(std::move(edit));
-  }
-  return gesture != 0;
+  return changeSelected(
+      [this](const Entry &entry) {
+        return entry.group == Group::Characters && characters[entry.index]->kind == Player::CivilianKind;
+      },
+      [shirt](LevelRecord &record) { record.shirt = shirt; });
 }
 
 void LevelEditor::renderWeaponOf(const Player &character) const {

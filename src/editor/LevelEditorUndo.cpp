@@ -58,6 +58,18 @@ LevelRecord LevelEditor::describe(Group group, std::size_t index) const {
   return LevelRecord();
 }
 
+LevelEditor::Edit LevelEditor::editOf(Edit::Kind kind, Group group, std::size_t index,
+                                      unsigned gesture) const {
+  Edit edit;
+  edit.kind = kind;
+  edit.group = group;
+  edit.index = index;
+  edit.gesture = gesture;
+  if (kind != Edit::Kind::Insert) edit.before = describe(group, index);
+  if (kind == Edit::Kind::Change) edit.after = edit.before;
+  return edit;
+}
+
 void LevelEditor::place(Group group, std::size_t index, const LevelRecord &object) {
   const auto at = [](auto &list, std::size_t i) {
     return list.begin() + static_cast<std::ptrdiff_t>(std::min(i, list.size()));
