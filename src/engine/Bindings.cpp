@@ -10,20 +10,32 @@ namespace Zeni {
 
 namespace {
 
-// TRANSLATORS: an action the player binds a key to; fits 240 px in titleButton.
 constexpr std::array<Action_Info, action_count> table{{
+    // TRANSLATORS: an action the player binds a key to; fits 240 px in titleButton.
     {Action::Walk_Left, "walk-left", tr_noop("Walk left"), Input_Scope::Play, Key::A, Pad::Dpad_Left},
+    // TRANSLATORS: an action the player binds a key to; fits 240 px in titleButton.
     {Action::Walk_Right, "walk-right", tr_noop("Walk right"), Input_Scope::Play, Key::D, Pad::Dpad_Right},
+    // TRANSLATORS: an action the player binds a key to; fits 240 px in titleButton.
     {Action::Jump, "jump", tr_noop("Jump"), Input_Scope::Play, Key::Space, Pad::A},
+    // TRANSLATORS: an action the player binds a key to; fits 240 px in titleButton.
     {Action::Fire, "fire", tr_noop("Fire"), Input_Scope::Play, Key::J, Pad::X},
+    // TRANSLATORS: an action the player binds a key to; fits 240 px in titleButton.
     {Action::Leap, "leap", tr_noop("Leap / leave host"), Input_Scope::Play, Key::K, Pad::B},
+    // TRANSLATORS: an action the player binds a key to; fits 240 px in titleButton.
     {Action::Pause, "pause", tr_noop("Pause"), Input_Scope::Play, Key::P, Pad::Start},
+    // TRANSLATORS: an action the player binds a key to; fits 240 px in titleButton.
     {Action::Options, "options", tr_noop("Options (paused)"), Input_Scope::Play, 'o', Pad::Y},
+    // TRANSLATORS: an action the player binds a key to; fits 240 px in titleButton.
     {Action::Menu_Up, "menu-up", tr_noop("Menu up"), Input_Scope::Menu, Key::Up, Pad::Dpad_Up},
+    // TRANSLATORS: an action the player binds a key to; fits 240 px in titleButton.
     {Action::Menu_Down, "menu-down", tr_noop("Menu down"), Input_Scope::Menu, Key::Down, Pad::Dpad_Down},
+    // TRANSLATORS: an action the player binds a key to; fits 240 px in titleButton.
     {Action::Menu_Left, "menu-left", tr_noop("Menu left"), Input_Scope::Menu, Key::Left, Pad::Dpad_Left},
+    // TRANSLATORS: an action the player binds a key to; fits 240 px in titleButton.
     {Action::Menu_Right, "menu-right", tr_noop("Menu right"), Input_Scope::Menu, Key::Right, Pad::Dpad_Right},
+    // TRANSLATORS: an action the player binds a key to; fits 240 px in titleButton.
     {Action::Menu_Choose, "menu-choose", tr_noop("Menu choose"), Input_Scope::Menu, Key::Return, Pad::A},
+    // TRANSLATORS: an action the player binds a key to; fits 240 px in titleButton.
     {Action::Menu_Back, "menu-back", tr_noop("Menu back"), Input_Scope::Menu, Key::Escape, Pad::B},
 }};
 
@@ -43,53 +55,81 @@ constexpr const char *button_names[Pad::count] = {"a",
                                                   "dpdown",
                                                   "dpleft",
                                                   "dpright"};
-// TRANSLATORS: the gamepad's buttons as the player sees them; fits 150 px in titleButton.
-constexpr const char *button_labels[Pad::count] = {"A",
-                                                   "B",
-                                                   "X",
-                                                   "Y",
-                                                   tr_noop("Back"),
-                                                   tr_noop("Guide"),
-                                                   tr_noop("Start"),
-                                                   tr_noop("Left stick"),
-                                                   tr_noop("Right stick"),
-                                                   "LB",
-                                                   "RB",
-                                                   tr_noop("D-pad up"),
-                                                   tr_noop("D-pad down"),
-                                                   tr_noop("D-pad left"),
-                                                   tr_noop("D-pad right")};
+// The gamepad's buttons as the player sees them.
+constexpr const char *button_labels[Pad::count] = {
+    "A", "B", "X", "Y",
+    // TRANSLATORS: a gamepad's button as the player sees it; fits 150 px in titleButton.
+    tr_noop("Back"),
+    // TRANSLATORS: a gamepad's button as the player sees it; fits 150 px in titleButton.
+    tr_noop("Guide"),
+    // TRANSLATORS: a gamepad's button as the player sees it; fits 150 px in titleButton.
+    tr_noop("Start"),
+    // TRANSLATORS: a gamepad's button as the player sees it; fits 150 px in titleButton.
+    tr_noop("Left stick"),
+    // TRANSLATORS: a gamepad's button as the player sees it; fits 150 px in titleButton.
+    tr_noop("Right stick"), "LB", "RB",
+    // TRANSLATORS: a gamepad's button as the player sees it; fits 150 px in titleButton.
+    tr_noop("D-pad up"),
+    // TRANSLATORS: a gamepad's button as the player sees it; fits 150 px in titleButton.
+    tr_noop("D-pad down"),
+    // TRANSLATORS: a gamepad's button as the player sees it; fits 150 px in titleButton.
+    tr_noop("D-pad left"),
+    // TRANSLATORS: a gamepad's button as the player sees it; fits 150 px in titleButton.
+    tr_noop("D-pad right")};
 
 // Keys with a longer name for the player than in the script format.
-// TRANSLATORS: a key as the player sees it; fits 140 px in titleButton.
 struct Key_Label {
   int key;
   const char *label;
 };
 constexpr Key_Label key_labels[] = {
+    // TRANSLATORS: a key as the player sees it; fits 140 px in titleButton.
     {Key::Space, tr_noop("Space")},
+    // TRANSLATORS: a key as the player sees it; fits 140 px in titleButton.
     {Key::Return, tr_noop("Return")},
+    // TRANSLATORS: a key as the player sees it; fits 140 px in titleButton.
     {Key::Tab, tr_noop("Tab")},
+    // TRANSLATORS: a key as the player sees it; fits 140 px in titleButton.
     {Key::Backspace, tr_noop("Backspace")},
+    // TRANSLATORS: a key as the player sees it; fits 140 px in titleButton.
     {Key::Up, tr_noop("Up")},
+    // TRANSLATORS: a key as the player sees it; fits 140 px in titleButton.
     {Key::Down, tr_noop("Down")},
+    // TRANSLATORS: a key as the player sees it; fits 140 px in titleButton.
     {Key::Left, tr_noop("Left")},
+    // TRANSLATORS: a key as the player sees it; fits 140 px in titleButton.
     {Key::Right, tr_noop("Right")},
+    // TRANSLATORS: a key as the player sees it; fits 140 px in titleButton.
     {Key::Insert, tr_noop("Insert")},
+    // TRANSLATORS: a key as the player sees it; fits 140 px in titleButton.
     {Key::Delete, tr_noop("Delete")},
+    // TRANSLATORS: a key as the player sees it; fits 140 px in titleButton.
     {Key::Home, tr_noop("Home")},
+    // TRANSLATORS: a key as the player sees it; fits 140 px in titleButton.
     {Key::End, tr_noop("End")},
+    // TRANSLATORS: a key as the player sees it; fits 140 px in titleButton.
     {Key::PageUp, tr_noop("Page Up")},
+    // TRANSLATORS: a key as the player sees it; fits 140 px in titleButton.
     {Key::PageDown, tr_noop("Page Down")},
+    // TRANSLATORS: a key as the player sees it; fits 140 px in titleButton.
     {Key::LCtrl, tr_noop("Left Ctrl")},
+    // TRANSLATORS: a key as the player sees it; fits 140 px in titleButton.
     {Key::RCtrl, tr_noop("Right Ctrl")},
+    // TRANSLATORS: a key as the player sees it; fits 140 px in titleButton.
     {Key::LShift, tr_noop("Left Shift")},
+    // TRANSLATORS: a key as the player sees it; fits 140 px in titleButton.
     {Key::RShift, tr_noop("Right Shift")},
+    // TRANSLATORS: a key as the player sees it; fits 140 px in titleButton.
     {Key::LAlt, tr_noop("Left Alt")},
+    // TRANSLATORS: a key as the player sees it; fits 140 px in titleButton.
     {Key::RAlt, tr_noop("Right Alt")},
+    // TRANSLATORS: a key as the player sees it; fits 140 px in titleButton.
     {Key::Escape, tr_noop("Esc")},
-    {Key::KPEnter, tr_noop("Keypad Enter")},
+    // TRANSLATORS: a key as the player sees it; fits 140 px in titleButton.
+    {Key::KPEnter, tr_noop("Num Enter")},
+    // TRANSLATORS: a key as the player sees it; fits 140 px in titleButton.
     {Key::CapsLock, tr_noop("Caps Lock")},
+    // TRANSLATORS: a key as the player sees it; fits 140 px in titleButton.
     {Key::Menu, tr_noop("Menu")},
 };
 

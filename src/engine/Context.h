@@ -11,7 +11,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace Zeni::detail {
 
@@ -51,6 +53,8 @@ struct Context {
   // where the player's settings are the defaults, kept here and never saved.
   Devices *devices = nullptr;
   Settings headless_settings;
+  // Headless, the player's files (progress, records) by path, for the run.
+  std::map<std::string, std::string> headless_player_files;
 };
 
 // The running engine's context; throws Error when no engine is running.

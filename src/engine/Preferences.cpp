@@ -91,6 +91,11 @@ void set_assists(const Assists &assists) {
     headless().assists = assists;
 }
 
+std::map<std::string, std::string> *headless_player_files() {
+  detail::Context &ctx = detail::context();
+  return ctx.headless ? &ctx.headless_player_files : nullptr;
+}
+
 std::string bound_key_label(Action action) {
   return key_label(binding_of(get_settings().bindings, action).key);
 }

@@ -2,13 +2,14 @@
 // show and change them. Every change applies at once; in a window it is also
 // saved to the settings file at once (engine/Settings.h, same rules as the
 // engine-wide keys). A headless engine starts from the defaults and never
-// reads or writes the file. These throw Error when no engine is running.
+// reads or writes the file, nor the player's other files. These throw Error when no engine is running.
 #pragma once
 
 #include "engine/Bindings.h"
 #include "engine/Coordinate.h"
 #include "engine/Settings.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ std::vector<Point2i> window_size_presets();
 void set_sound(int music_percent, int effects_percent, bool muted);
 void set_bindings(const Bindings &bindings);
 void set_assists(const Assists &assists);
+
+// Headless, the player's own files (progress, records) are kept here, by
+// path, for the run, and those on disk neither read nor written, as with the
+// settings: scripted runs do not depend on one another. Null in a window.
+std::map<std::string, std::string> *headless_player_files();
 
 // What the player now uses for an action, for texts that name it: "J",
 // "Space", "Left Ctrl"; "X", "Start", "D-pad left".

@@ -76,6 +76,12 @@ void Widget_Button::on_mouse_button(const Point2i &pos, bool down, int button) {
   }
 }
 
+void Widget_Button::forget_press() {
+  held_ = false;
+  held_inside_ = false;
+  pressed_outside_ = false;
+}
+
 void Widget_Button::render() const {}
 void Widget_Button::on_hover() {}
 void Widget_Button::on_unhover() {}
@@ -249,6 +255,14 @@ const Gamepad_Keys &menu_gamepad_keys() {
     return k;
   }();
   return keys;
+}
+
+const Gamepad_Keys *Menu_Gamestate::gamepad_keys() const {
+  return &menu_gamepad_keys();
+}
+
+Input_Scope Menu_Gamestate::input_scope() const {
+  return Input_Scope::Menu;
 }
 
 } // namespace Zeni

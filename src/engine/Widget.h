@@ -55,6 +55,9 @@ public:
   bool is_inside(const Point2i &pos) const;
   bool is_hovered() const { return hovered_; }
   bool is_held() const { return held_; }
+  // Forgets a left press under way (held, or begun outside): a button shown
+  // anew must not wait for the release of a press it was not shown for.
+  void forget_press();
 
   Point2f upper_left;
   Point2f lower_right;
@@ -126,5 +129,13 @@ private:
 // What a gamepad stands for on a menu: the stick and the d-pad the arrows,
 // south and Start Return, east and Back Escape.
 const Gamepad_Keys &menu_gamepad_keys();
+
+// A state used as a menu: the player's menu-move bindings apply to its keys,
+// and a gamepad gives it the menu keys above.
+class Menu_Gamestate : public Gamestate_Base {
+public:
+  const Gamepad_Keys *gamepad_keys() const override;
+  Input_Scope input_scope() const override;
+};
 
 } // namespace Zeni

@@ -221,7 +221,3 @@ void Instructions::render() {
 void Instructions::on_key(const Zeni::Key_Event &event) {
   if (event.sym == Zeni::Key::Escape || event.sym == Zeni::Key::Return) Zeni::get_Game().pop_state();
 }
-
-const Zeni::Gamepad_Keys *Instructions::gamepad_keys() const {
-  return &Zeni::menu_gamepad_keys();
-}

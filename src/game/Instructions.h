@@ -3,18 +3,16 @@
 #pragma once
 
 #include "engine/Gamestate.h"
+#include "engine/Widget.h"
 
 #include <string>
 
-class Instructions : public Zeni::Gamestate_Base {
+class Instructions : public Zeni::Menu_Gamestate {
 public:
   Instructions();
   ~Instructions() override;
 
   void render() override;
   void on_key(const Zeni::Key_Event &event) override;
-  // A gamepad's south button or Start is Return, east and Back Escape.
-  const Zeni::Gamepad_Keys *gamepad_keys() const override;
-  Zeni::Input_Scope input_scope() const override { return Zeni::Input_Scope::Menu; }
   std::string trace_label() const override { return "Instructions"; }
 };

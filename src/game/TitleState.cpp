@@ -155,6 +155,25 @@ void TitleState::perform_logic() {
   sound.play_BGM();
 }
 
+void TitleState::renderContinueBacking() const {
+  // The picture's dark panel behind the four (x 30 to 220) fades in from
+  // nothing at y 312 to 0.45 black at y 355; the backing continues it upward,
+  // so that Continue stands on the same panel. In its fade the backing
+  // gives what the fade lacks.
+  constexpr float left = 30.0f, right = 220.0f, top = 245.0f, fadeTop = 312.0f, fadeBottom = 355.0f;
+  constexpr float opacity = 0.45f;
+  Zeni::Video &video = Zeni::get_Video();
+  video.render_rectangle(Point2f(left, top), Point2f(right, fadeTop), Zeni::Color(opacity, 0.0f, 0.0f, 0.0f));
+  constexpr int strips = 9;
+  for (int i = 0; i < strips; ++i) {
+    const float y0 = fadeTop + (fadeBottom - fadeTop) * static_cast<float>(i) / strips;
+    const float y1 = fadeTop + (fadeBottom - fadeTop) * static_cast<float>(i + 1) / strips;
+    const float picture = opacity * (static_cast<float>(i) + 0.5f) / strips;
+    const float alpha = 1.0f - (1.0f - opacity) / (1.0f - picture);
+    video.render_rectangle(Point2f(left, y0), Point2f(right, y1), Zeni::Color(alpha, 0.0f, 0.0f, 0.0f));
+  }
+}
+
 void TitleState::render() {
   Zeni::get_Video().render_image("TitleScreen", Point2f(0.0f, 0.0f), Point2f(800.0f, 600.0f), 0.0f, 1.0f,
                                  Point2f(0.0f, 0.0f), false, Zeni::Color());
@@ -166,6 +185,7 @@ void TitleState::render() {
   // titleTagline with 5 px between letters.
   Zeni::draw_styled_text(Zeni::tr("A BRAIN SLUG'S REVENGE"), Point2f(470.0f, 196.0f), Zeni::Justify::Center,
                          tagline);
+  if (continueShown_) renderContinueBacking();
   playButton.render();
   instructionsButton.render();
   editorButton.render();
@@ -235,8 +255,4 @@ void TitleState::on_mouse_button(const Zeni::Mouse_Button_Event &event) {
   levelsButton.on_mouse_button(pos, event.pressed, event.button);
   recordsButton.on_mouse_button(pos, event.pressed, event.button);
   optionsButton.on_mouse_button(pos, event.pressed, event.button);
-}
-
-const Zeni::Gamepad_Keys *TitleState::gamepad_keys() const {
-  return &Zeni::menu_gamepad_keys();
 }

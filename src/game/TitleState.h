@@ -17,7 +17,7 @@ class EditorNotices;
 class FrameClock;
 struct PlayClock;
 
-class TitleState : public Zeni::Gamestate_Base {
+class TitleState : public Zeni::Menu_Gamestate {
 public:
   // A title button: white, font "titleButton", black label; red while the
   // pointer is over it.
@@ -94,9 +94,6 @@ public:
   void on_key(const Zeni::Key_Event &event) override;
   void on_mouse_motion(const Zeni::Mouse_Motion_Event &event) override;
   void on_mouse_button(const Zeni::Mouse_Button_Event &event) override;
-  // The stick and d-pad move the focus, south chooses.
-  const Zeni::Gamepad_Keys *gamepad_keys() const override;
-  Zeni::Input_Scope input_scope() const override { return Zeni::Input_Scope::Menu; }
   std::string trace_label() const override { return "TitleState"; }
   // Lends what is kept for the whole run to the play state or editor pushed
   // over the menu: their frame clocks, and where an editor tells how leaving
@@ -128,6 +125,8 @@ public:
 private:
   // Reads the progress: whether Continue shows, and the focus's buttons.
   void refreshProgress();
+  // Under Continue: the picture's panel of the four, carried up to it.
+  void renderContinueBacking() const;
   bool continueShown_ = false;
   std::shared_ptr<PlayClock> playClock_;
   std::shared_ptr<FrameClock> editorClock_;

@@ -78,7 +78,3 @@ void GameOver::render() {
 void GameOver::on_key(const Zeni::Key_Event &event) {
   if (event.sym == Zeni::Key::Return) Zeni::get_Game().pop_state();
 }
-
-const Zeni::Gamepad_Keys *GameOver::gamepad_keys() const {
-  return &Zeni::menu_gamepad_keys();
-}

@@ -5,22 +5,20 @@
 
 #include "engine/Gamestate.h"
 #include "engine/Sound.h"
+#include "engine/Widget.h"
 
 #include <memory>
 #include <string>
 
 struct CampaignRun;
 
-class GameOver : public Zeni::Gamestate_Base {
+class GameOver : public Zeni::Menu_Gamestate {
 public:
   explicit GameOver(std::string textureName);
   ~GameOver() override;
 
   void render() override;
   void on_key(const Zeni::Key_Event &event) override;
-  // A gamepad's south button or Start is Return, east and Back Escape.
-  const Zeni::Gamepad_Keys *gamepad_keys() const override;
-  Zeni::Input_Scope input_scope() const override { return Zeni::Input_Scope::Menu; }
   std::string trace_label() const override { return "GameOver " + textureName; }
 
   std::string textureName;

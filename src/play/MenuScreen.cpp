@@ -57,6 +57,9 @@ MenuScreen::~MenuScreen() = default;
 void MenuScreen::setWidgets(std::vector<Zeni::Widget_Button *> widgets, std::size_t initial) {
   widgets_ = std::move(widgets);
   widgets_.push_back(&backButton);
+  // The release of the click that changed the widgets reaches only some of
+  // them: none may wait for it.
+  for (Zeni::Widget_Button *widget : widgets_) widget->forget_press();
   focus.set_items(widgets_, initial);
 }
 
@@ -99,7 +102,7 @@ void MenuScreen::render() {
     video.set_2d();
   }
   video.render_rectangle(Point2f(0.0f, 0.0f), Point2f(800.0f, 600.0f),
-                         Zeni::Color(0.88f, 0.04f, 0.04f, 0.07f));
+                         Zeni::Color(0.93f, 0.04f, 0.04f, 0.07f));
   // The heading's own band: what the screen below has up there stays out of it.
   video.render_rectangle(Point2f(0.0f, 0.0f), Point2f(800.0f, 56.0f),
                          Zeni::Color(0.85f, 0.04f, 0.04f, 0.07f));
@@ -130,8 +133,4 @@ void MenuScreen::on_mouse_button(const Zeni::Mouse_Button_Event &event) {
     // Chosen: the screen may have gone or changed its widgets.
     if (widgets_ != widgets) break;
   }
-}
-
-const Zeni::Gamepad_Keys *MenuScreen::gamepad_keys() const {
-  return &Zeni::menu_gamepad_keys();
 }

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-class MenuScreen : public Zeni::Gamestate_Base {
+class MenuScreen : public Zeni::Menu_Gamestate {
 public:
   // A button of the title menu's kind (white, "titleButton", black label,
   // red under the pointer) that runs its action when chosen.
@@ -45,8 +45,6 @@ public:
   void on_key(const Zeni::Key_Event &event) override;
   void on_mouse_motion(const Zeni::Mouse_Motion_Event &event) override;
   void on_mouse_button(const Zeni::Mouse_Button_Event &event) override;
-  const Zeni::Gamepad_Keys *gamepad_keys() const override;
-  Zeni::Input_Scope input_scope() const override { return Zeni::Input_Scope::Menu; }
 
   // Leaves the screen: the one below is on top again.
   virtual void back();

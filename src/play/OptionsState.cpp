@@ -351,7 +351,8 @@ Zeni::Input_Scope OptionsState::input_scope() const {
 }
 
 const Zeni::Gamepad_Keys *OptionsState::gamepad_keys() const {
-  return capture_ == Capture::Key || capture_ == Capture::Button ? &noKeys : MenuScreen::gamepad_keys();
+  return capture_ == Capture::Key || capture_ == Capture::Button ? &noKeys
+                                                                 : Zeni::Menu_Gamestate::gamepad_keys();
 }
 
 void OptionsState::on_key(const Zeni::Key_Event &event) {

@@ -923,7 +923,7 @@ void PlayState::renderPauseBand() const {
   const float h = font.get_text_height();
   video.render_rectangle(Point2f(0.0f, 300.0f - h),
                          Point2f(800.0f, 300.0f + h + small.get_text_height() + 8.0f),
-                         Zeni::Color(0.6f, 0.0f, 0.0f, 0.0f));
+                         Zeni::Color(0.85f, 0.0f, 0.0f, 0.0f));
   // TRANSLATORS: across the middle of a paused game; fits 760 px in gameInfo.
   font.render_text(Zeni::tr("Paused"), Point2f(400.0f, 300.0f - h / 2.0f), Zeni::Color(),
                    Zeni::Justify::Center);

@@ -2,9 +2,12 @@
 
 #include "engine/Error.h"
 #include "engine/Files.h"
+#include "engine/Paths.h"
+#include "engine/Preferences.h"
 #include "engine/Translate.h"
 
 #include <filesystem>
+#include <map>
 #include <system_error>
 #include <utility>
 
@@ -23,8 +26,15 @@ PlayerXml::PlayerXml(std::string path, const char *rootName, std::size_t largest
                           {Zeni::quoted(path_), why});
   };
   std::string text;
-  Zeni::Open_Failure failure;
-  if (!Zeni::read_regular_file(path_, largestFile, text, failure)) {
+  if (std::map<std::string, std::string> *kept = Zeni::headless_player_files()) {
+    const auto found = kept->find(path_);
+    if (found == kept->end()) {
+      missing_ = true;
+      fresh();
+      return;
+    }
+    text = found->second;
+  } else if (Zeni::Open_Failure failure; !Zeni::read_regular_file(path_, largestFile, text, failure)) {
     if (failure.missing) {
       missing_ = true;
       fresh();
@@ -44,6 +54,15 @@ PlayerXml::PlayerXml(std::string path, const char *rootName, std::size_t largest
   }
 }
 
+std::unique_ptr<PlayerXml> PlayerXml::open(const std::string &name, const char *root,
+                                           std::size_t largestFile) {
+  try {
+    return std::make_unique<PlayerXml>(Zeni::player_file_path(name), root, largestFile);
+  } catch (const Zeni::Error &) {
+    return nullptr;
+  }
+}
+
 std::string PlayerXml::save() {
   struct Collect : pugi::xml_writer {
     std::string text;
@@ -52,6 +71,11 @@ std::string PlayerXml::save() {
     }
   } out;
   doc_.save(out, "  ");
+  if (std::map<std::string, std::string> *kept = Zeni::headless_player_files()) {
+    (*kept)[path_] = out.text;
+    missing_ = false;
+    return "";
+  }
   // The player's folder is made when something is first kept in it.
   std::error_code ec;
   const std::filesystem::path folder = std::filesystem::path(path_).parent_path();

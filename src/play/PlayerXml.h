@@ -4,12 +4,14 @@
 // file that cannot be read is never lost: it stays as it is, the problem is
 // told in one line naming it, and before the game next writes the file the
 // old one is copied beside it (".bak", ".bak.1" ...). Whatever of a readable
-// file the game does not know is kept when it is written again.
+// file the game does not know is kept when it is written again. Headless the
+// file lives in the engine's memory for the run (Zeni::headless_player_files).
 #pragma once
 
 #include <pugixml.hpp>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 class PlayerXml {
@@ -17,6 +19,9 @@ public:
   // Reads the file at path (in the player's folder); a missing file gives an
   // empty document holding only the root element.
   PlayerXml(std::string path, const char *root, std::size_t largestFile);
+  // The file of this name in the player's folder; null when the player has
+  // no folder at all (neither XDG_DATA_HOME nor HOME).
+  static std::unique_ptr<PlayerXml> open(const std::string &name, const char *root, std::size_t largestFile);
 
   pugi::xml_node root() { return doc_.document_element(); }
   const std::string &path() const { return path_; }

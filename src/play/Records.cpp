@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <ctime>
 #include <memory>
 #include <sstream>
@@ -22,12 +23,7 @@ constexpr float longestRun = 1.0e7f;
 constexpr int mostCharacters = 1000000;
 
 std::unique_ptr<PlayerXml> open() {
-  try {
-    return std::make_unique<PlayerXml>(Zeni::player_file_path(recordsFileName), "records",
-                                       largestRecordsFile);
-  } catch (const Zeni::Error &) {
-    return nullptr;
-  }
+  return PlayerXml::open(recordsFileName, "records", largestRecordsFile);
 }
 
 pugi::xml_node tableNode(PlayerXml &file, const std::string &name) {
@@ -159,7 +155,8 @@ RecordAdded addRecord(const std::string &table, const RunRecord &run) {
   for (const RunRecord &r : runs) {
     pugi::xml_node out = node.append_child("run");
     out.append_attribute("score") = r.score;
-    out.append_attribute("time") = Zeni::float_text(r.seconds).c_str();
+    // To the millisecond: a sum of frame times carries float noise.
+    out.append_attribute("time") = Zeni::float_text(std::round(r.seconds * 1000.0f) / 1000.0f).c_str();
     out.append_attribute("date") = r.date.c_str();
     out.append_attribute("agents") = r.agents;
     out.append_attribute("civilians") = r.civilians;

@@ -9,6 +9,7 @@
 #include "play/Progress.h"
 #include "play/Records.h"
 #include "support/TestEnvironment.h"
+#include "support/WindowedEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -92,29 +93,35 @@ TEST(ProgressOnTheTitle, TheLevelChoiceListsTheLevelsReachedAndOpensOnlyThose) {
 }
 
 TEST(RecordsOnTheirScreen, EachTabShowsItsTableAndABrokenFileIsSaid) {
-  velquor_test::HeadlessEngine engine;
-  engine.push(std::make_shared<TitleState>());
+  velquor_test::WindowedEngine w;
+  Zeni::get_Game().push_state(std::make_shared<TitleState>());
   addRecord(levelTable(2), RunRecord{500, 80.0f, "2027-01-04", 2, 1, {}});
   addRecord(gameTable, RunRecord{9000, 900.0f, "2027-01-05", 20, 2, {}});
   auto records = std::make_shared<RecordsScreen>();
-  engine.push(records);
-  engine.step();
+  Zeni::get_Game().push_state(records);
+  w.step();
+  const auto pressKey = [&](SDL_Keycode key) {
+    w.pushKey(key, true);
+    w.pushKey(key, false);
+    w.step();
+  };
   EXPECT_TRUE(records->shown().runs.empty()); // level 1
-  press(engine, Key::Down);                   // the first tab
-  press(engine, Key::Right);
+  pressKey(SDLK_DOWN);                        // the first tab
+  pressKey(SDLK_RIGHT);
   EXPECT_EQ(records->table(), 1u);
   ASSERT_EQ(records->shown().runs.size(), 1u);
   EXPECT_EQ(records->shown().runs[0].score, 500);
-  press(engine, Key::Right);
-  press(engine, Key::Right);
+  pressKey(SDLK_RIGHT);
+  pressKey(SDLK_RIGHT);
   ASSERT_EQ(records->shown().runs.size(), 1u);
   EXPECT_EQ(records->shown().runs[0].score, 9000);
 
-  engine.dir().writeFile(recordsFileName, "not xml");
+  w.dir().writeFile(recordsFileName, "not xml");
   records->showTable(0);
   EXPECT_NE(records->shown().problem.find("records.xml"), std::string::npos);
-  press(engine, Key::Escape);
+  pressKey(SDLK_ESCAPE);
   EXPECT_EQ(top(), "TitleState");
+  Zeni::get_Game().clear();
 }
 
 // The progress outlives the game: won in one run, it is there to continue
@@ -123,13 +130,17 @@ TEST(ProgressAcrossARestart, AWonLevelCanBeContinuedInTheNextRun) {
   velquor_test::TempWorkDir dir;
   dir.writeFile("levels/Level1.txt", "Test Player 100 500 Platform 400 600 2000 40 Platform End");
   dir.writeFile("levels/Level2.txt", quietLevel);
-  // Play (a level without a boss is won at once), then quit.
-  const harness::GameRun first = harness::runGame(
-      "2 mouse-down 1 125 355\n3 mouse-up 1 125 355\n10 key-down Return\n10 key-up Return\n", 20);
-  ASSERT_TRUE(first.clean()) << first.output;
-  ASSERT_TRUE(dir.exists(progressFileName));
-  harness::GameCommand again;
-  again.arguments = "--headless --seed 1 --step-ms 16 --trace --frames 10 --input input.txt";
+  // In a window (headless runs keep nothing): Play (a level without a boss
+  // is won at once), then quit.
+  harness::GameCommand first;
+  first.arguments = "--seed 1 --step-ms 16 --trace --frames 20 --input input.txt";
+  dir.writeFile("input.txt",
+                "2 mouse-down 1 125 355\n3 mouse-up 1 125 355\n10 key-down Return\n10 key-up Return\n");
+  const harness::GameRun won = harness::runGame(first);
+  ASSERT_TRUE(won.clean()) << won.output;
+  ASSERT_TRUE(dir.exists(progressFileName)) << won.output;
+  harness::GameCommand again = first;
+  again.arguments = "--seed 1 --step-ms 16 --trace --frames 10 --input input.txt";
   dir.writeFile("input.txt", "2 mouse-down 1 125 285\n3 mouse-up 1 125 285\n");
   const harness::GameRun second = harness::runGame(again);
   ASSERT_TRUE(second.clean()) << second.output;

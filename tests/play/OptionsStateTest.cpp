@@ -39,6 +39,25 @@ struct Keys {
   }
 };
 
+// The options over a bare screen in a window, and a key pressed and let go.
+struct OptionsWindow {
+  velquor_test::WindowedEngine w;
+  std::shared_ptr<OptionsState> state;
+  explicit OptionsWindow(const std::function<void()> &before = {}) {
+    if (before) before();
+    Zeni::get_Game().push_state(std::make_shared<Zeni::Gamestate_Base>());
+    state = std::make_shared<OptionsState>();
+    Zeni::get_Game().push_state(state);
+    w.step();
+  }
+  ~OptionsWindow() { Zeni::get_Game().clear(); }
+  void press(SDL_Keycode key) {
+    w.pushKey(key, true);
+    w.pushKey(key, false);
+    w.step();
+  }
+};
+
 class OptionsHeadless : public ::testing::Test {
 protected:
   OptionsHeadless() : engine(velquor_test::headlessOptions(), false, velquor_test::writeTinyAssets) {
@@ -116,7 +135,14 @@ TEST_F(OptionsHeadless, TheMouseChoosesTabsRowsAndDragsASlider) {
     return std::pair<int, int>((b.upper_left.x + b.lower_right.x) / 2,
                                (b.upper_left.y + b.lower_right.y) / 2);
   };
-  auto [tx, ty] = centre(*options->tabs[4]);
+  // One tab after another: the release of a click that changed the page
+  // reached only some buttons, and none may wait for it.
+  auto [tx, ty] = centre(*options->tabs[1]);
+  click(tx, ty);
+  std::tie(tx, ty) = centre(*options->tabs[2]);
+  click(tx, ty);
+  EXPECT_EQ(options->page(), OptionsState::Page::Controls);
+  std::tie(tx, ty) = centre(*options->tabs[4]);
   click(tx, ty);
   ASSERT_EQ(options->page(), OptionsState::Page::Assists);
   auto [rx, ry] = centre(*options->invulnerable);
@@ -143,16 +169,10 @@ TEST_F(OptionsHeadless, TheMouseChoosesTabsRowsAndDragsASlider) {
 
 // Remapping in a window, where every change reaches the settings file at once.
 TEST(OptionsRemapping, AKeyIsBoundAConflictIsSwappedOrKeptAndResetRestoresTheDefaults) {
-  velquor_test::WindowedEngine w;
-  Zeni::get_Game().push_state(std::make_shared<Zeni::Gamestate_Base>());
-  auto state = std::make_shared<OptionsState>();
-  Zeni::get_Game().push_state(state);
-  w.step();
-  const auto press = [&](SDL_Keycode key) {
-    w.pushKey(key, true);
-    w.pushKey(key, false);
-    w.step();
-  };
+  OptionsWindow o;
+  velquor_test::WindowedEngine &w = o.w;
+  const std::shared_ptr<OptionsState> &state = o.state;
+  const auto press = [&](SDL_Keycode key) { o.press(key); };
   const auto bindings = [] { return Zeni::get_settings().bindings; };
   state->showPage(OptionsState::Page::Controls);
   state->focus.focus(&state->bindingCell(Action::Walk_Left, 0));
@@ -251,19 +271,12 @@ TEST(OptionsRemapping, AGamepadButtonIsBoundWithTheGamepadAloneAndBackCancels) {
   Zeni::get_Game().clear();
 }
 
-TEST(OptionsWindow, VolumesReachTheMixerAndTheWindowSizeTheWindow) {
-  velquor_test::WindowedEngine w;
+TEST(OptionsInAWindow, VolumesReachTheMixerAndTheWindowSizeTheWindow) {
   // A size of no preset, so that there is another to choose on any display.
-  Zeni::set_window_size(640, 480);
-  Zeni::get_Game().push_state(std::make_shared<Zeni::Gamestate_Base>());
-  auto state = std::make_shared<OptionsState>();
-  Zeni::get_Game().push_state(state);
-  w.step();
-  const auto press = [&](SDL_Keycode key) {
-    w.pushKey(key, true);
-    w.pushKey(key, false);
-    w.step();
-  };
+  OptionsWindow o([] { Zeni::set_window_size(640, 480); });
+  velquor_test::WindowedEngine &w = o.w;
+  const std::shared_ptr<OptionsState> &state = o.state;
+  const auto press = [&](SDL_Keycode key) { o.press(key); };
   state->showPage(OptionsState::Page::Audio);
   state->focus.focus(state->music.get());
   press(SDLK_RIGHT);

@@ -10,6 +10,7 @@
 #include "play/Progress.h"
 #include "play/Records.h"
 #include "support/TestEnvironment.h"
+#include "support/WindowedEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -32,11 +33,11 @@ RunRecord run(int score, float seconds, Zeni::Assists assists = {}) {
   return r;
 }
 
-// A headless engine in a checkout-like folder: the player's files are
-// written in it.
+// An engine in a window (headless runs keep the player's files in memory),
+// in a checkout-like folder: the player's files are written in it.
 class PlayerFiles : public ::testing::Test {
 protected:
-  velquor_test::HeadlessEngine engine;
+  velquor_test::WindowedEngine engine;
   std::string file(const std::string &name) { return engine.dir().readFile(name); }
 };
 
@@ -185,11 +186,11 @@ TEST_F(PlayerFiles, AFolderOrAFifoInTheFilesPlaceIsNeitherReadNorWrittenOver) {
 // player hurt once, and its place among the level's best; the progress
 // reaches the next level.
 TEST_F(PlayerFiles, AWonLevelGivesItsFiguresAndTheNextLevelIsReached) {
-  engine.push(std::make_shared<Zeni::Gamestate_Base>());
+  Zeni::get_Game().push_state(std::make_shared<Zeni::Gamestate_Base>());
   engine.dir().writeFile(levelFileName(1),
                          "Test Player 100 500 Platform 400 600 2000 40 Platform Boss 5000 400 End");
   auto ps = std::make_shared<PlayState>(1, 300);
-  engine.push(ps);
+  Zeni::get_Game().push_state(ps);
   engine.step(5);
   ps->player->hurtTimer = 3.0f;
   const Vector2 far(3000.0f, 400.0f);
@@ -220,11 +221,26 @@ TEST_F(PlayerFiles, AWonLevelGivesItsFiguresAndTheNextLevelIsReached) {
   EXPECT_EQ(readRecords(levelTable(1)).runs.at(0).score, gained);
   EXPECT_EQ(readProgress().reached, 2);
   // Drawn on the picture.
-  engine.video().record_draws = true;
+  Zeni::get_Video().record_draws = true;
   engine.step();
   std::vector<std::string> texts;
-  for (const Zeni::Text_Record &t : engine.video().texts) texts.push_back(t.text);
+  for (const Zeni::Text_Record &t : Zeni::get_Video().texts) texts.push_back(t.text);
   for (const std::string &wanted :
        {std::string("Agents defeated"), std::to_string(gained), std::string("A new best for this level!")})
     EXPECT_NE(std::find(texts.begin(), texts.end(), wanted), texts.end()) << wanted;
+  Zeni::get_Game().clear();
+}
+
+// Headless, as with the settings, the player's files are neither read nor
+// written: a scripted run does not depend on the runs before it.
+TEST(PlayerFilesHeadless, AreKeptInMemoryForTheRunOnly) {
+  velquor_test::HeadlessEngine engine;
+  engine.dir().writeFile(progressFileName, "<progress><campaign reached=\"3\"/></progress>");
+  EXPECT_EQ(readProgress().reached, 1);
+  EXPECT_EQ(reachLevel(2), "");
+  EXPECT_EQ(readProgress().reached, 2);
+  EXPECT_EQ(addRecord(gameTable, run(1, 1.0f)).error, "");
+  EXPECT_EQ(readRecords(gameTable).runs.size(), 1u);
+  EXPECT_EQ(engine.dir().readFile(progressFileName), "<progress><campaign reached=\"3\"/></progress>");
+  EXPECT_FALSE(engine.dir().exists(recordsFileName));
 }
