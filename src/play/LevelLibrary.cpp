@@ -101,20 +101,24 @@ std::string fileStem(const std::string &path) {
   return fs::path(path).stem().string();
 }
 
-// Letters, digits, '-' and '_' of a name, for a file name.
+// A name made fit for a file's: letters (any alphabet), digits, '-' and
+// '_' stay, a space and any other sign become '_' (so no '/', no leading
+// '.'); at most 40 bytes, cut between characters.
 std::string plainStem(const std::string &name) {
+  const std::string text = shownText(name, 40);
   std::string stem;
-  for (const char c : name) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (std::isalnum(u) && u < 0x80)
-      stem += c;
-    else if (c == '-' || c == '_')
-      stem += c;
-    else if (c == ' ')
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char u = static_cast<unsigned char>(text[i]);
+    std::size_t n = 1;
+    if (u >= 0x80) {
+      while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xc0) == 0x80) ++n;
+    }
+    if (stem.size() + n > 40) break;
+    if (u >= 0x80 || std::isalnum(u) || u == '-' || u == '_')
+      stem.append(text, i, n);
+    else
       stem += '_';
-    else if (u >= 0xc0 || u < 0x80)
-      stem += '_'; // one for each character that cannot be in the name
-    if (stem.size() >= 40) break;
+    i += n;
   }
   return stem;
 }

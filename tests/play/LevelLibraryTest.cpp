@@ -153,7 +153,9 @@ TEST(LevelLibrary, ANewLevelGetsAFileOfItsOwnNamedAfterItAndPlaysLastInAPack) {
   EXPECT_EQ(first, "mylevels/Harbour_Nights.txt") << why;
   const std::string second = createLevel("mylevels", "Harbour Nights", false, why);
   EXPECT_EQ(second, "mylevels/Harbour_Nights-2.txt") << why;
-  EXPECT_EQ(createLevel("mylevels", "Über/../../x", false, why), "mylevels/_ber_______x.txt") << why;
+  // Letters of any alphabet stay; a path's signs do not.
+  EXPECT_EQ(createLevel("mylevels", "Über/../../x", false, why), "mylevels/Über_______x.txt") << why;
+  EXPECT_EQ(createLevel("mylevels", ".hidden", false, why), "mylevels/_hidden.txt") << why;
   EXPECT_EQ(createLevel("packs/p", "Second", true, why), "packs/p/2-Second.txt") << why;
   EXPECT_EQ(createLevel("mylevels", "   ", false, why), "");
   EXPECT_FALSE(why.empty());
