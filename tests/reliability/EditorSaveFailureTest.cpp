@@ -451,6 +451,27 @@ TEST(EditorInTheGame, ATypoFileKeepsItsUnreadPart) {
             "Typo\nPlayer 50 500\nCivilian 300 450\nCivilian 400 300\nEnd");
 }
 
+// Under a file-size limit (ulimit -f) a save used to end the game by
+// SIGXFSZ, leaving a partial temporary file. Now the write fails as on a full
+// disk: the game runs on, says so, and leaves the old level and nothing else.
+TEST(EditorInTheGame, AFileSizeLimitFailsTheSaveInsteadOfEndingTheGame) {
+  TempWorkDir dir;
+  std::string level = "Big\nPlayer 50 500\n";
+  for (int i = 0; i < 60; ++i) level += "Civilian " + std::to_string(40 * i) + " 100\n";
+  level += "Boss 900 400\nEnd";
+  dir.writeFile("levels/Level1.txt", level);
+  dir.writeFile("input.txt", openEditorAddCivilianAndLeave);
+  harness::GameCommand command;
+  command.arguments = "--headless --seed 1 --step-ms 16 --frames 20 --input input.txt";
+  command.setup = "ulimit -f 1;"; // 512 bytes: less than the level
+  const harness::GameRun run = harness::runGame(command);
+  EXPECT_EQ(run.signal, 0) << run.output;
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(contains(run.output, "File too large")) << run.output;
+  EXPECT_EQ(dir.readFile("levels/Level1.txt"), level);
+  for (const fs::path &file : filesIn("levels")) EXPECT_EQ(file.filename(), "Level1.txt");
+}
+
 TEST(EditorInTheGame, AFailedSaveOnLeavingSaysWhereTheEditsAre) {
   TempWorkDir dir;
   dir.writeFile("levels/Level1.txt", oldLevel);
