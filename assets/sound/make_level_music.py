@@ -1,6 +1,11 @@
 #!/usr/bin/python3
-"""Composes and renders the loops of levels 2 and 3 with the voices and
-drums of make_music.py (level 1 plays "Slug City", the title's loop):
+"""Composes and renders the loops of the three levels with the voices and
+drums of make_music.py (the title keeps "Slug City"):
+
+  "Night Shift" (65 s, C minor, 104 beats per minute, 28 bars), downtown:
+  a walking bass, muted chord stabs on the off-beats, a dark pad and a lead
+  that answers itself; a backbeat with a shaker of hats.
+  -> DATA_DIR/sounds/CityMusic.ogg
 
   "Low Tide" (60 s, A minor, 96 beats per minute, 24 bars), the harbour:
   a swaying bass, a pluck arpeggio like light on water, a soft pad and a
@@ -14,7 +19,7 @@ drums of make_music.py (level 1 plays "Slug City", the title's loop):
 
 Each is rendered into a ring so that it loops seamlessly, and mastered like
 the main loop so that it sits under the effects.
-Usage: make_level_music.py DATA_DIR [harbour|lab]"""
+Usage: make_level_music.py DATA_DIR [city|harbour|lab]"""
 import os
 import subprocess
 import sys
@@ -45,6 +50,69 @@ def echoed(lead_ring, eighths, feedback, repeats):
             shifted = shifted[::-1]
         echo += shifted * feedback ** i
     return lead_ring.buf + mm.fft_filter_stereo(echo, 300, 5000)
+
+# ---------------------------------------------------------------- Night Shift
+CITY_CHORDS = {
+    "Cm": ("C2", ["C3", "Eb3", "G3"]), "Ab": ("Ab1", ["Ab2", "C3", "Eb3"]), "Bb": ("Bb1", ["Bb2", "D3", "F3"]),
+    "G": ("G1", ["G2", "B2", "D3"]), "Fm": ("F1", ["F2", "Ab2", "C3"]), "Eb": ("Eb2", ["Eb3", "G3", "Bb3"]),
+}
+CITY_PROGRESSION = (["Cm", "Cm", "Ab", "G"] * 2 + ["Fm", "Cm", "Ab", "G"] * 2 + ["Eb", "Bb", "Cm", "Ab"] +
+                    ["Fm", "G", "Cm", "G"] + ["Cm", "Ab", "Bb", "G"])
+CITY_LEAD = {
+    4: [(0, 3, "G4"), (3, 1, "Ab4"), (4, 4, "G4"), (8, 2, "Eb4"), (10, 2, "F4"), (12, 4, "G4"),
+        (16, 4, "C5"), (20, 2, "Bb4"), (22, 2, "Ab4"), (24, 8, "G4")],
+    8: [(0, 3, "Ab4"), (3, 1, "G4"), (4, 4, "F4"), (8, 4, "C5"), (12, 4, "Ab4"),
+        (16, 3, "G4"), (19, 1, "F4"), (20, 4, "D4"), (24, 8, "B3")],
+    12: [(0, 2, "C5"), (2, 2, "Eb5"), (4, 4, "G5"), (8, 4, "F5"), (12, 4, "Eb5"),
+         (16, 4, "D5"), (20, 4, "C5"), (24, 8, "D5")],
+    16: [(0, 4, "Eb5"), (4, 4, "D5"), (8, 4, "C5"), (12, 4, "Bb4"), (16, 4, "C5"), (20, 4, "Ab4"),
+         (24, 6, "B4"), (30, 2, "D5")],
+    20: [(0, 4, "G5"), (4, 2, "F5"), (6, 2, "Eb5"), (8, 8, "C5"), (16, 4, "D5"), (20, 4, "B4"), (24, 8, "G4")],
+}
+
+
+def compose_city():
+    configure(104, 28)
+    ring = mm.Ring()
+    six = mm.EIGHTH / 2
+    k, s, ho, hc, cr = mm.kick(), mm.snare(), mm.hat(True), mm.hat(False), mm.crash()
+    for bar, name in enumerate(CITY_PROGRESSION):
+        t0 = bar * mm.BAR
+        root, tones = CITY_CHORDS[name]
+        rm = mm.midi(root)
+        following = CITY_CHORDS[CITY_PROGRESSION[(bar + 1) % len(CITY_PROGRESSION)]][0]
+        # a walking bass in quarters: root, third, fifth, then a step towards the next chord
+        step = mm.midi(following) + (1 if mm.midi(following) < rm + 7 else -1)
+        for beat, note in enumerate((rm, mm.midi(tones[1]) - 12, rm + 7, step)):
+            ring.add(t0 + beat * 2 * mm.EIGHTH, mm.bass(note, 2 * mm.EIGHTH * 0.8, 0.7),
+                     gain=0.42 if beat == 0 else 0.34)
+        for i, tone in enumerate(tones):
+            ring.add(t0, mm.pad(mm.midi(tone), mm.BAR * 0.98), pan=(-0.4, 0.0, 0.4)[i], gain=0.05)
+        # muted stabs of the chord on the off-beats, an octave up
+        for st in (1, 3, 5, 7):
+            for i, tone in enumerate(tones):
+                ring.add(t0 + st * mm.EIGHTH, mm.pluck(mm.midi(tone) + 12, mm.EIGHTH * 0.35),
+                         pan=(-0.5, 0.1, 0.5)[i], gain=0.045)
+        if bar >= 2:
+            for st in (0, 7, 10):
+                ring.add(t0 + st * six, k, gain=0.6)
+            for st in (4, 12):
+                ring.add(t0 + st * six, s, gain=0.33)
+            if bar % 4 == 3:
+                ring.add(t0 + 15 * six, s, gain=0.2)
+        for st in range(0, 16, 2):
+            ring.add(t0 + st * six, hc, pan=-0.3, gain=0.11 if st % 4 == 2 else 0.07)
+        if bar % 4 == 1:
+            ring.add(t0 + 14 * six, ho, pan=-0.3, gain=0.09)
+        if bar in (2, 12, 20):
+            ring.add(t0, cr, pan=0.3, gain=0.17)
+    lead_ring = mm.Ring()
+    for start, phrase in CITY_LEAD.items():
+        t0 = start * mm.BAR
+        for st, ln, note in phrase:
+            lead_ring.add(t0 + st * mm.EIGHTH, mm.lead(mm.midi(note), ln * mm.EIGHTH * 0.9), pan=-0.1, gain=0.25)
+    ring.buf += echoed(lead_ring, 3, 0.3, 4)
+    return ring.buf
 
 
 # ---------------------------------------------------------------- Low Tide
@@ -175,7 +243,8 @@ def compose_lab():
     return ring.buf
 
 
-PIECES = {"harbour": (compose_harbour, "HarbourMusic.ogg", "1793"), "lab": (compose_lab, "LabMusic.ogg", "1794")}
+PIECES = {"city": (compose_city, "CityMusic.ogg", "1795"),
+          "harbour": (compose_harbour, "HarbourMusic.ogg", "1793"), "lab": (compose_lab, "LabMusic.ogg", "1794")}
 
 
 def main():

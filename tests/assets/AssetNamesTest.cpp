@@ -366,12 +366,13 @@ TEST_F(AssetNames, FullWindowPicturesAndColoursHaveTheirShape) {
 }
 
 TEST_F(AssetNames, EachMusicLoopIsALongOggVorbisFile) {
-  // The menu's and level 1's loop, the harbour's and the laboratory's, and
-  // the boss fights' loop.
+  // The menu's loop, the city's, the harbour's and the laboratory's, and the
+  // boss fights' loop.
   const struct {
     const char *path;
     double shortest;
   } loops[] = {{"sounds/BackgroundMusic.ogg", 60.0},
+               {"sounds/CityMusic.ogg", 60.0},
                {"sounds/HarbourMusic.ogg", 60.0},
                {"sounds/LabMusic.ogg", 60.0},
                {"sounds/BossMusic.ogg", 30.0}};

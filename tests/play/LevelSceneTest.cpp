@@ -160,8 +160,8 @@ TEST_F(ScenePlay, TheBackdropAndTheMusicAreTheOnesTheSceneNames) {
   EXPECT_EQ((*ps->backdrop)[1].get_Material().texture, Zeni::missing_texture_name);
 }
 
-// Each shipped level names its own backdrop pair and music loop, all
-// installed, and the play state uses them.
+// Each shipped level names its own backdrop pair and music loop, none of
+// them the title menu's, all installed, and the play state uses them.
 TEST(ShippedScenes, EachLevelHasItsOwnBackdropAndMusic) {
   HeadlessEngine engine;
   std::set<std::string> nears, fars, loops;
@@ -187,6 +187,7 @@ TEST(ShippedScenes, EachLevelHasItsOwnBackdropAndMusic) {
   EXPECT_EQ(fars.size(), 3u);
   EXPECT_EQ(loops.size(), 3u);
   EXPECT_EQ(loops.count("sounds/BossMusic.ogg"), 0u);
+  EXPECT_EQ(loops.count("sounds/BackgroundMusic.ogg"), 0u); // the title menu's own
 }
 
 TEST_F(ScenePlay, SignsNearThePlayerAreDrawnWithTheirKeysAndPictures) {
