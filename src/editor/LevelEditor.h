@@ -298,8 +298,8 @@ public:
   Platform *handledPlatform() const;
   // The sides a handle at the window point moves (0 for none).
   unsigned handleAt(int x, int y) const;
-  // Characters and health packs less tall than this many window pixels are
-  // drawn as blocks of colour.
+  // Characters less tall than this many window pixels are drawn in a
+  // simpler form: their first picture only.
   static constexpr float smallObjectPixels = 24.0f;
   // Handles' half width in window pixels.
   static constexpr float handleReach = 6.0f;
@@ -423,8 +423,6 @@ private:
   // The level's platforms, signs, characters, health packs and the player,
   // as far as the view shows them.
   void renderLevelObjects(Zeni::Video &video, const Zeni::Point2i &window);
-  // A character drawn as a block: a civilian in its shirt's colour.
-  static Zeni::Color blockColour(const Player &character);
   void renderSelection(Zeni::Video &video, const Zeni::Point2i &window) const;
   void renderGrid(Zeni::Video &video, const Zeni::Point2i &window) const;
   // In window coordinates.

@@ -250,54 +250,31 @@ void LevelEditor::renderLevelObjects(Zeni::Video &video, const Zeni::Point2i &wi
   for (const std::size_t i : nearby_) platforms[i]->render();
   for (const Sign &sign : scene.signs) drawSign(sign);
 
-  // A character or a pack a few pixels tall is drawn as a flat block of its
-  // colour (a civilian's shirt, which names the weapon it gives): the
-  // pictures would not show at that size, and blocks go to the screen in
-  // one batch.
+  // A character a few pixels tall is drawn in a simpler form, one picture
+  // (a civilian's shirt, in the colour that names the weapon it gives): the
+  // rest would not show at that size.
   const float tiny = smallObjectPixels * pixel;
   bodyIndex_.query(view, nearby_);
   for (const std::size_t i : nearby_) {
     const Player &character = *characters[i];
     if (!character.body) continue;
     const Box &box = bodyIndex_.box(i);
-    if (box.bottom - box.top < tiny)
-      video.render_rectangle(Zeni::Point2f(box.left, box.top), Zeni::Point2f(box.right, box.bottom),
-                             blockColour(character));
-    else {
+    if (box.bottom - box.top < tiny) {
+      // Its first layer alone (a civilian's: the shirt, in its colour).
+      const SpriteObject &b = *character.body;
+      if (!b.textureNames.empty() && !b.textureNames[0].empty()) {
+        const Vector2 half = b.size / 2.0f;
+        video.render_image(b.textureNames[0], Zeni::Point2f(b.position.x - half.x, b.position.y - half.y),
+                           Zeni::Point2f(b.position.x + half.x, b.position.y + half.y), 0.0f, 1.0f,
+                           Zeni::Point2f(b.position.x, b.position.y), b.flipped,
+                           b.layerColors.empty() ? Zeni::Color() : b.layerColors[0]);
+      }
+    } else {
       character.draw();
       renderWeaponOf(character);
     }
   }
   packIndex_.query(view, nearby_);
-  for (const std::size_t i : nearby_) {
-    const HealthPack &pack = *healthPacks[i];
-    const Box &box = packIndex_.box(i);
-    if (box.bottom - box.top < tiny)
-      video.render_rectangle(Zeni::Point2f(box.left, box.top), Zeni::Point2f(box.right, box.bottom),
-                             Zeni::Color(1.0f, 0.9f, 0.15f, 0.2f));
-    else
-      pack.render();
-  }
+  for (const std::size_t i : nearby_) healthPacks[i]->render();
   if (player) player->draw();
-}
-
-Zeni::Color LevelEditor::blockColour(const Player &character) {
-  switch (character.kind) {
-  case Player::CivilianKind:
-    // The shirts: red, yellow, black, orange.
-    switch (character.colourIndex) {
-    case 0:
-      return Zeni::Color(1.0f, 0.85f, 0.1f, 0.1f);
-    case 1:
-      return Zeni::Color(1.0f, 0.95f, 0.85f, 0.1f);
-    case 2:
-      return Zeni::Color(1.0f, 0.12f, 0.12f, 0.12f);
-    default:
-      return Zeni::Color(1.0f, 1.0f, 0.5f, 0.05f);
-    }
-  case Player::BossKind:
-    return Zeni::Color(1.0f, 0.6f, 0.1f, 0.75f);
-  default:
-    return Zeni::Color(1.0f, 0.25f, 0.3f, 0.45f);
-  }
 }

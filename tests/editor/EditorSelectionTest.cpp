@@ -348,9 +348,8 @@ TEST(EditorHandles, APlatformSelectedAloneIsResizedByItsHandles) {
 }
 
 // The editor draws what its view shows: objects far outside it cost no
-// draws, and zoomed far out characters and health packs are blocks of
-// colour instead of pictures.
-TEST(EditorDrawing, OnlyWhatTheViewShowsIsDrawnAndTinyObjectsAreBlocks) {
+// draws, and zoomed far out a character is one picture.
+TEST(EditorDrawing, OnlyWhatTheViewShowsIsDrawnAndTinyCharactersAreOnePicture) {
   const auto picturesDrawn = [](EditorDriver &e) {
     e.hx.clearRecords();
     e.hx.step();
@@ -366,16 +365,17 @@ TEST(EditorDrawing, OnlyWhatTheViewShowsIsDrawnAndTinyObjectsAreBlocks) {
       "Civilian 90000 300\nBoss 95000 300\nHealthPack 90000 200\nPlatform 99000 300 50 50 Stone\nEnd");
   EXPECT_EQ(picturesDrawn(far), nearOnly);
 
-  // Zoomed out until a civilian is a few pixels tall: no person pictures.
+  // Zoomed out until a civilian is a few pixels tall: one picture each (its
+  // shirt), not its several layers, weapon marks and health bar.
   const auto personPictures = [](EditorDriver &e) {
     std::size_t n = 0;
     for (const Zeni::Draw_Record &d : e.hx.video().draws) n += d.texture.rfind("Person", 0) == 0;
     return n;
   };
   picturesDrawn(far);
-  EXPECT_GT(personPictures(far), 0u);
+  EXPECT_GT(personPictures(far), 2u);
   far->viewUpperLeft = Vector2(-1000.0f, -20000.0f);
   far->viewLowerRight = Vector2(99000.0f, 55000.0f);
   picturesDrawn(far);
-  EXPECT_EQ(personPictures(far), 0u);
+  EXPECT_EQ(personPictures(far), 2u);
 }
