@@ -39,11 +39,16 @@ bool File_Descriptor::close() {
 }
 
 std::string not_regular_reason(unsigned mode) {
-  if (S_ISDIR(mode)) return "a folder, not a file";
-  if (S_ISFIFO(mode)) return "a FIFO, not a regular file";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a regular file";
-  if (S_ISSOCK(mode)) return "a socket, not a regular file";
-  return "not a regular file";
+  // TRANSLATORS: why a file cannot be read or written.
+  if (S_ISDIR(mode)) return tr("a folder, not a file");
+  // TRANSLATORS: why a file cannot be read or written.
+  if (S_ISFIFO(mode)) return tr("a FIFO, not a regular file");
+  // TRANSLATORS: why a file cannot be read or written.
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return tr("a device, not a regular file");
+  // TRANSLATORS: why a file cannot be read or written.
+  if (S_ISSOCK(mode)) return tr("a socket, not a regular file");
+  // TRANSLATORS: why a file cannot be read or written.
+  return tr("not a regular file");
 }
 
 File_Descriptor open_regular_file(const std::string &path, Open_Failure &failure) {

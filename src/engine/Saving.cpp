@@ -2,6 +2,7 @@
 // folder; links followed; rewriting in place where the folder refuses new
 // files; new numbered files for backups and recovery copies.
 #include "engine/Files.h"
+#include "engine/Translate.h"
 
 #include <cctype>
 #include <cerrno>
@@ -170,9 +171,10 @@ std::string replaceInPlace(const std::string &target, const struct stat &old, st
   const Write_Result copy = write_file_safely(copyPath, bytes, copyOptions);
   if (!copy.ok) {
     failed = copy.disk_full ? ENOSPC : EIO;
-    return "the folder refuses new files, and the copy kept before rewriting in place could not be "
-           "written (" +
-           copy.error + ")";
+    // TRANSLATORS: why a save failed; {0} is the system's reason.
+    return fill(tr("the folder refuses new files, and the copy kept before rewriting in place could not be "
+                   "written ({0})"),
+                {copy.error});
   }
   const auto dropCopy = [&] {
     ::unlink(copy.target.c_str());
@@ -207,7 +209,8 @@ std::string replaceInPlace(const std::string &target, const struct stat &old, st
 
 // "" when the file may be written, else why not.
 std::string whyNotWritable(const std::string &target, const struct stat &old) {
-  if ((old.st_mode & 0222) == 0) return "the file is read-only";
+  // TRANSLATORS: why a save failed.
+  if ((old.st_mode & 0222) == 0) return tr("the file is read-only");
   if (::access(target.c_str(), W_OK) != 0) return error_text(errno);
   return "";
 }
@@ -225,8 +228,9 @@ void ignore_file_size_signal() {
 }
 
 std::string error_text(int error) {
-  if (error == ENOENT) return "no such file";
-  if (error == EACCES) return "permission denied";
+  if (error == ENOENT) return tr("no such file");
+  // TRANSLATORS: why a file cannot be read or written.
+  if (error == EACCES) return tr("permission denied");
   return std::strerror(error);
 }
 
@@ -243,7 +247,8 @@ bool follow_links(const std::string &path, std::string &target, std::string &err
     }
     if (!S_ISLNK(st.st_mode)) break;
     if (!seen.emplace(st.st_dev, st.st_ino).second) {
-      error = "the symbolic links form a loop";
+      // TRANSLATORS: why a file cannot be written.
+      error = tr("the symbolic links form a loop");
       return false;
     }
     std::error_code ec;
@@ -331,7 +336,8 @@ template <typename Fill> std::string newNumberedFile(const std::string &path, st
     syncFolder(folderOf(name));
     return name;
   }
-  error = "too many files of that name";
+  // TRANSLATORS: why a backup cannot be made.
+  error = tr("too many files of that name");
   return "";
 }
 
@@ -357,7 +363,8 @@ std::string copy_to_new_file(const std::string &from, const std::string &path, s
       if (got < 0) {
         if (errno == EINTR) continue;
         const int failed = errno;
-        why = "cannot read " + describe_file("", from) + ": " + error_text(failed);
+        // TRANSLATORS: {0} is a file, {1} why not.
+        why = fill(tr("cannot read {0}: {1}"), {describe_file("", from), error_text(failed)});
         return failed;
       }
       if (got == 0) return 0;
@@ -378,7 +385,8 @@ Kept_Write write_keeping_old(const std::string &path, std::string_view bytes, bo
       std::string error;
       result.backup = copy_to_new_file(path, path + ".bak", error);
       if (result.backup.empty()) {
-        result.error = "the old file could not be kept beside it (" + error + ")";
+        // TRANSLATORS: why a save failed; {0} is the system's reason.
+        result.error = fill(tr("the old file could not be kept beside it ({0})"), {error});
         return result;
       }
     }

@@ -4,6 +4,7 @@
 #include "engine/Error.h"
 #include "engine/Files.h"
 #include "engine/Gamestate.h"
+#include "engine/Translate.h"
 #include "game/LevelBrowser.h"
 #include "play/LevelLibrary.h"
 
@@ -38,7 +39,8 @@ Launch readLaunch(const std::vector<std::string> &args) {
     if (arg == "--play" || arg == "--edit") {
       option = arg;
       if (i + 1 >= args.size()) {
-        launch.error = "Option " + arg + " expects a level file (see --help)";
+        // TRANSLATORS: {0} is --play or --edit.
+        launch.error = Zeni::fill(Zeni::tr("Option {0} expects a level file (see --help)"), {arg});
         return launch;
       }
       value = args[++i];
@@ -50,12 +52,13 @@ Launch readLaunch(const std::vector<std::string> &args) {
       continue;
     }
     if (value.empty()) {
-      launch.error = "Option " + option + " expects a level file, got \"\"";
+      // TRANSLATORS: {0} is --play or --edit.
+      launch.error = Zeni::fill(Zeni::tr("Option {0} expects a level file, got \"\""), {option});
       return launch;
     }
     const bool play = option == "--play";
     if (!(play ? launch.play : launch.edit).empty() || !(play ? launch.edit : launch.play).empty()) {
-      launch.error = "Give one of --play and --edit, once";
+      launch.error = Zeni::tr("Give one of --play and --edit, once");
       return launch;
     }
     const std::string why = checkFile(value, !play);
