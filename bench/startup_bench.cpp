@@ -7,7 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -24,10 +28,8 @@ struct ChildRun {
   long peakKilobytes = 0;
 };
 
-// Runs the game with these arguments in the current directory and waits.
-ChildRun runGame(const std::vector<std::string> &arguments) {
-  std::vector<std::string> all{velquor_bench::gameBinary(), "--headless"};
-  all.insert(all.end(), arguments.begin(), arguments.end());
+// Runs a program with these arguments in the current directory and waits.
+ChildRun runProgram(std::vector<std::string> all) {
   std::vector<char *> argv;
   for (std::string &a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -42,6 +44,26 @@ ChildRun runGame(const std::vector<std::string> &arguments) {
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   run.peakKilobytes = usage.ru_maxrss;
   return run;
+}
+
+// Runs the game headless with these arguments.
+ChildRun runGame(const std::vector<std::string> &arguments) {
+  std::vector<std::string> all{velquor_bench::gameBinary(), "--headless"};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  return runProgram(all);
+}
+
+bool haveDisplay(benchmark::State &state) {
+  const char *driver = std::getenv("SDL_VIDEODRIVER");
+  if (std::getenv("DISPLAY") && !(driver && std::strcmp(driver, "dummy") == 0)) return true;
+  state.SkipWithError("needs a display (scripts/bench runs it under xvfb-run)");
+  return false;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
 }
 
 velquor_bench::WorkDir &workDir() {
@@ -105,6 +127,87 @@ void BM_ResidentMemory_Level3(benchmark::State &state) {
   timedRuns(state, {"--step-ms", "16", "--input", "level3.input", "--frames", "660"});
 }
 BENCHMARK(BM_ResidentMemory_Level3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The peak resident memory of the game in a window, each level played for
+// five seconds from the title menu ("Play" starts the file of level 1,
+// which here holds level N and its scene), ten runs each.
+void BM_WindowedPeakMemory(benchmark::State &state) {
+  if (!haveDisplay(state)) return;
+  const int level = static_cast<int>(state.range(0));
+  if (!velquor_bench::levelShipped(level)) {
+    state.SkipWithError("no shipped level");
+    return;
+  }
+  velquor_bench::WorkDir dir;
+  dir.copyLevel(level, 1);
+  const std::filesystem::path scene =
+      velquor_bench::dataDir() / "levels" / ("Level" + std::to_string(level) + ".scene");
+  std::error_code ignored;
+  std::filesystem::copy_file(scene, "levels/Level1.scene", std::filesystem::copy_options::overwrite_existing,
+                             ignored);
+  dir.writeFile("play.input", "30 mouse-move 125 355\n"
+                              "31 mouse-down 1 125 355\n"
+                              "32 mouse-up 1 125 355\n"
+                              "40 key-down d\n"
+                              "200 key-down j\n"
+                              "201 key-up j\n"
+                              "250 key-down space\n"
+                              "251 key-up space\n");
+  std::vector<double> peaks;
+  for (auto _ : state) {
+    const ChildRun run = runProgram(
+        {velquor_bench::gameBinary(), "--step-ms", "16", "--input", "play.input", "--frames", "360"});
+    if (!run.ok) {
+      state.SkipWithError("the game did not start and end cleanly");
+      return;
+    }
+    state.SetIterationTime(run.seconds);
+    peaks.push_back(static_cast<double>(run.peakKilobytes) / 1024.0);
+  }
+  if (peaks.empty()) return;
+  state.counters["peak_rss_MB_max"] = *std::max_element(peaks.begin(), peaks.end());
+  state.counters["peak_rss_MB_min"] = *std::min_element(peaks.begin(), peaks.end());
+  state.SetLabel("Level" + std::to_string(level));
+}
+BENCHMARK(BM_WindowedPeakMemory)
+    ->DenseRange(1, 3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+// The game in a window from launch to its exit after the first presented
+// frame, against the bare SDL program (bare_window) that opens a window of
+// the same size and presents once, run in turns in the same run.
+void BM_WindowedStartAgainstBareSDL(benchmark::State &state) {
+  if (!haveDisplay(state)) return;
+  workDir();
+  const std::string bare =
+      (std::filesystem::path(velquor_bench::gameBinary()).parent_path() / "bare_window").string();
+  std::vector<double> game, floor;
+  long peak = 0;
+  bool gameFirst = false;
+  for (auto _ : state) {
+    ChildRun runs[2];
+    for (int k = 0; k < 2; ++k) {
+      const bool isGame = (k == 0) == gameFirst;
+      runs[isGame] = isGame ? runProgram({velquor_bench::gameBinary(), "--frames", "1"}) : runProgram({bare});
+    }
+    gameFirst = !gameFirst;
+    if (!runs[0].ok || !runs[1].ok) {
+      state.SkipWithError(!runs[1].ok ? "the game did not start and end cleanly" : "bare_window failed");
+      return;
+    }
+    state.SetIterationTime(runs[1].seconds);
+    game.push_back(runs[1].seconds * 1e3);
+    floor.push_back(runs[0].seconds * 1e3);
+    peak = std::max(peak, runs[1].peakKilobytes);
+  }
+  state.counters["game_ms"] = median(game);
+  state.counters["bare_ms"] = median(floor);
+  state.counters["ratio"] = median(floor) > 0 ? median(game) / median(floor) : 0.0;
+  state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1024.0;
+}
+BENCHMARK(BM_WindowedStartAgainstBareSDL)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 } // namespace
 

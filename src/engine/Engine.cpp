@@ -22,6 +22,10 @@
 
 #include <SDL_image.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -359,7 +363,9 @@ void Engine::Impl::start(const Options &options) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       sdl_audio = true;
       Mix_Init(MIX_INIT_OGG);
-      if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+      // SDL's close waits two buffers' time for the device to drain: a short
+      // buffer keeps that (and the delay before a sound is heard) small.
+      if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 512) == 0) {
         ctx.audio_open = true;
         // Two play states of 25 sources each, and spare.
         Mix_AllocateChannels(64);
@@ -395,7 +401,10 @@ void Engine::Impl::teardown() {
   ctx.colors.reset();
   detail::release_music();
   ctx.sounds.reset();
-  if (ctx.audio_open) Mix_CloseAudio();
+  if (ctx.audio_open) {
+    Mix_HaltChannel(-1); // nothing left to drain
+    Mix_CloseAudio();
+  }
   ctx.audio_open = false;
   if (sdl_audio) {
     Mix_Quit();
@@ -650,6 +659,8 @@ bool Engine::step() {
       }
       detail::present_frame(m.ctx);
     }
+    // From the first frame on, pictures are decoded ahead.
+    if (m.ctx.textures) m.ctx.textures->between_frames();
   } catch (const Quit_Event &) {
     m.finish();
     return false;
@@ -697,6 +708,12 @@ void Engine::save_screenshot(const std::string &png_path) {
 
 int run_main(int argc, char **argv,
              const std::function<Gamestate(const std::vector<std::string> &)> &make_first) {
+#if defined(__GLIBC__)
+  // glibc gives each thread that allocates (the picture decoder, SDL's audio
+  // and input threads) a heap of its own, and memory freed in one stays
+  // there: one heap for all keeps the resident memory from swinging.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   std::vector<std::string> all(argv, argv + argc);
   try {
     const Options options =

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -153,31 +154,50 @@ SDL_Texture *make_texture(SDL_Renderer *renderer, SDL_Surface *surface, Texture_
 
 } // namespace
 
+struct Texture_Database::Picture {
+  Decoded job;
+  std::atomic<int> state{0}; // 0 waiting, 1 being decoded, 2 decoded (or failed)
+  bool passed_over = false;  // another picture of its name comes later in the list
+  bool made = false;         // its texture made (main thread only)
+};
+
+namespace {
+
+constexpr int waiting = 0, decoding = 1, decoded = 2;
+
+// Pictures this large (whole screens, backdrops) are decoded only when first
+// drawn: each belongs to one screen or level, and together they would take
+// most of the game's memory.
+constexpr std::uint64_t decoded_when_drawn = 1u << 20;
+
+} // namespace
+
 Texture_Database::Texture_Database(const std::string &path) {
   pugi::xml_document doc;
   const pugi::xml_node root = load_xml(doc, path, "textures");
-  Context &ctx = context();
   // The list is read first; a fault in it counts only once every picture
-  // before it has been loaded, as when each was loaded in turn.
-  std::vector<Decoded> jobs;
+  // before it has been looked at, as when each was loaded in turn.
   std::exception_ptr listFault;
   try {
     for (const pugi::xml_node node : root.children("texture")) {
-      Decoded job;
+      auto picture = std::make_unique<Picture>();
+      Decoded &job = picture->job;
       job.name = required(node, "name", path);
       job.entry.file = data_file(required(node, "file", path));
       job.entry.wrap = parse_bool(node, "wrap", false, path);
       job.entry.use = node.attribute("use").as_string();
-      jobs.push_back(std::move(job));
+      pictures_.push_back(std::move(picture));
     }
   } catch (...) {
     listFault = std::current_exception();
   }
   // Every size is known before anything is decoded: a list that would take
   // more than the bound in all (one big picture named many times) is
-  // refused at once.
+  // refused at once; a picture that cannot be read, or whose header is
+  // wrong, at start-up, in list order.
   std::uint64_t total = 0;
-  for (Decoded &job : jobs) {
+  for (const auto &picture : pictures_) {
+    Decoded &job = picture->job;
     read_size(job);
     if (job.error) continue;
     total += job.size.bytes();
@@ -186,73 +206,82 @@ Texture_Database::Texture_Database(const std::string &path) {
                   ": the pictures of " + Zeni::quoted(path) + " up to it take more than " +
                   std::to_string(max_pictures_bytes >> 20) + " MiB decoded");
   }
+  for (const auto &picture : pictures_)
+    if (picture->job.error) std::rethrow_exception(picture->job.error);
+  if (listFault) std::rethrow_exception(listFault);
 
-  // Decoding the pictures is most of the start-up: a helper thread and this
-  // one take them in list order while this one makes the textures in the
-  // same order.
-  std::vector<std::atomic<bool>> done(jobs.size());
-  std::atomic<std::size_t> next{0};
-  std::atomic<bool> stop{false};
-  const auto work = [&] {
-    for (std::size_t i = next++; i < jobs.size() && !stop; i = next++) {
-      decode(jobs[i]);
-      done[i].store(true, std::memory_order_release);
-      done[i].notify_one();
-    }
-    // SDL frees a thread's error message only for threads it made itself.
-    SDL_TLSCleanup();
-  };
-  // One helper nearly halves the time; each further one saves less than it
-  // costs in resident memory (every thread keeps its own heap).
-  const unsigned helpers = std::thread::hardware_concurrency() > 1 ? 1 : 0;
-  std::vector<std::jthread> threads;
-  try {
-    for (unsigned t = 0; t < helpers && t < jobs.size(); ++t) threads.emplace_back(work);
-  } catch (const std::system_error &) {
-    // Fewer helpers, or none: this thread decodes what they do not.
+  // Decoding is most of the start-up, so a picture is decoded when it is
+  // first drawn (the first screen's, before the first frame), and the helper
+  // thread decodes the smaller ones in list order from the first frame on.
+  // A later picture of a name replaces an earlier one.
+  for (const auto &picture : pictures_) {
+    Texture_Entry entry = picture->job.entry;
+    entry.width = picture->job.size.width;
+    entry.height = picture->job.size.height;
+    auto old = picture_of_.find(picture->job.name);
+    if (old != picture_of_.end()) old->second->passed_over = old->second->made = true;
+    picture_of_[picture->job.name] = picture.get();
+    entries_[picture->job.name] = entry;
   }
-  const auto finish = [&] {
-    stop = true;
-    threads.clear(); // joins
-    for (Decoded &job : jobs)
-      if (job.surface) SDL_FreeSurface(job.surface);
-  };
+  for (const auto &picture : pictures_) unmade_ += picture->made ? 0 : 1;
+  if (!entries_.count(missing_texture_name)) add_stand_in(context().renderer);
+}
 
-  try {
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-      while (!done[i].load(std::memory_order_acquire)) {
-        const std::size_t j = next++;
-        if (j >= jobs.size()) {
-          done[i].wait(false, std::memory_order_acquire);
-          break;
-        }
-        decode(jobs[j]);
-        done[j].store(true, std::memory_order_release);
-        done[j].notify_one();
-      }
-      Decoded &job = jobs[i];
-      if (job.error) std::rethrow_exception(job.error);
-      const std::string &name = job.name;
-      Texture_Entry entry = job.entry;
-      entry.texture = make_texture(ctx.renderer, job.surface, entry);
-      SDL_FreeSurface(job.surface);
-      job.surface = nullptr;
-      if (!entry.texture)
-        throw Error("Cannot create texture " + Zeni::quoted(name) + " from " + Zeni::quoted(entry.file) +
-                    ": " + SDL_GetError());
-      SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-      auto old = entries_.find(name);
-      if (old != entries_.end()) SDL_DestroyTexture(old->second.texture);
-      entries_[name] = entry;
-    }
-    finish();
-    if (listFault) std::rethrow_exception(listFault);
-    if (!entries_.count(missing_texture_name)) add_stand_in(ctx.renderer);
-  } catch (...) {
-    finish();
-    for (auto &entry : entries_) SDL_DestroyTexture(entry.second.texture);
-    throw;
+void Texture_Database::decode_helper() {
+  for (const auto &picture : pictures_) {
+    if (stop_) break;
+    Picture &p = *picture;
+    if (p.passed_over || p.job.size.bytes() >= decoded_when_drawn) continue;
+    int expected = waiting;
+    if (!p.state.compare_exchange_strong(expected, decoding, std::memory_order_acq_rel)) continue;
+    decode(p.job);
+    p.state.store(decoded, std::memory_order_release);
+    p.state.notify_all();
   }
+  // SDL frees a thread's error message only for threads it made itself.
+  SDL_TLSCleanup();
+}
+
+void Texture_Database::make(Picture &p) const {
+  int expected = waiting;
+  if (p.state.compare_exchange_strong(expected, decoding, std::memory_order_acq_rel)) {
+    decode(p.job);
+    p.state.store(decoded, std::memory_order_release);
+  } else {
+    // The helper has it: wait for it.
+    for (int now = p.state.load(std::memory_order_acquire); now != decoded;
+         now = p.state.load(std::memory_order_acquire))
+      p.state.wait(now, std::memory_order_acquire);
+  }
+  Decoded &job = p.job;
+  if (job.error) std::rethrow_exception(job.error);
+  Texture_Entry entry = job.entry;
+  entry.texture = make_texture(context().renderer, job.surface, entry);
+  SDL_FreeSurface(job.surface);
+  job.surface = nullptr;
+  if (!entry.texture)
+    throw Error("Cannot create texture " + Zeni::quoted(job.name) + " from " + Zeni::quoted(entry.file) +
+                ": " + SDL_GetError());
+  SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+  entries_[job.name] = entry;
+  p.made = true;
+  --unmade_;
+}
+
+void Texture_Database::between_frames() {
+  if (!helper_started_) {
+    helper_started_ = true;
+    try {
+      helper_ = std::thread([this] { decode_helper(); });
+    } catch (const std::system_error &) {
+      // No helper: every picture is decoded when it is first drawn.
+    }
+  }
+  if (unmade_ == 0) return;
+  // What the helper has decoded becomes textures here, in list order (a
+  // fault is told for the first one).
+  for (const auto &picture : pictures_)
+    if (!picture->made && picture->state.load(std::memory_order_acquire) == decoded) make(*picture);
 }
 
 // Magenta and black squares with a magenta frame: unmistakably not art.
@@ -282,17 +311,22 @@ void Texture_Database::add_stand_in(SDL_Renderer *renderer) {
 }
 
 Texture_Database::~Texture_Database() {
-  for (auto &entry : entries_) SDL_DestroyTexture(entry.second.texture);
+  stop_ = true;
+  if (helper_.joinable()) helper_.join();
+  for (const auto &picture : pictures_)
+    if (picture->job.surface) SDL_FreeSurface(picture->job.surface);
+  for (auto &entry : entries_)
+    if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
 }
 
 bool Texture_Database::contains(const std::string &name) const {
   return entries_.count(name) != 0;
 }
 bool Texture_Database::wraps(const std::string &name) const {
-  return get(name).wrap;
+  return listed(name).wrap;
 }
 Point2i Texture_Database::size(const std::string &name) const {
-  const Texture_Entry &e = get(name);
+  const Texture_Entry &e = listed(name);
   return Point2i(e.width, e.height);
 }
 std::vector<std::string> Texture_Database::names() const {
@@ -324,17 +358,23 @@ std::size_t quick_hash(const std::string &name) {
 
 } // namespace
 
+const Texture_Entry &Texture_Database::listed(const std::string &name) const {
+  auto it = entries_.find(name);
+  if (it == entries_.end())
+    throw Error("Zeni Texture " + Zeni::quoted(name) + " not found in config/textures.xml");
+  return it->second;
+}
+
 const Texture_Entry &Texture_Database::get(const std::string &name) const {
   // Drawing asks for the same few names over and over: most are found in a
   // small cache without hashing the whole name.
   Recent &recent = recent_[quick_hash(name) % recent_.size()];
   if (recent.entry && recent.name == name) return *recent.entry;
-  auto it = entries_.find(name);
-  if (it == entries_.end())
-    throw Error("Zeni Texture " + Zeni::quoted(name) + " not found in config/textures.xml");
+  const Texture_Entry &entry = listed(name);
+  if (!entry.texture) make(*picture_of_.at(name));
   recent.name = name;
-  recent.entry = &it->second;
-  return it->second;
+  recent.entry = &entry;
+  return entry;
 }
 
 } // namespace detail

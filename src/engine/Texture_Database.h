@@ -1,6 +1,8 @@
-// The texture database: the pictures listed in config/textures.xml, made into
-// SDL textures at start-up and found by name (sizes in pixels). Engine-private
-// (it includes SDL).
+// The texture database: the pictures listed in config/textures.xml, found by
+// name (sizes in pixels, from the pictures' headers at start-up). Each is
+// decoded and made an SDL texture when first drawn; from the first frame on a
+// helper thread decodes the smaller ones ahead. Engine-private (it includes
+// SDL).
 #pragma once
 
 #include "engine/Databases.h"
@@ -8,8 +10,11 @@
 #include <SDL.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -38,12 +43,30 @@ public:
   Point2i size(const std::string &name) const override;
   std::vector<std::string> names() const override;
   std::vector<std::string> names_for(const std::string &use) const override;
-  const Texture_Entry &get(const std::string &name) const; // throws naming it
+  // Its texture, made (decoded first, or waited for) if need be; throws
+  // naming it.
+  const Texture_Entry &get(const std::string &name) const;
+  // Between frames (the first one started): sets the helper on the pictures
+  // not decoded yet and makes textures of those it has decoded; throws the
+  // fault of the first that could not be, in list order.
+  void between_frames();
 
 private:
+  struct Picture;
   void add_stand_in(SDL_Renderer *renderer);
+  const Texture_Entry &listed(const std::string &name) const; // throws naming it
+  void make(Picture &picture) const;
+  void decode_helper();
 
-  std::unordered_map<std::string, Texture_Entry> entries_;
+  // Every name, its texture made or not yet.
+  mutable std::unordered_map<std::string, Texture_Entry> entries_;
+  // The list in order, and the last picture of each name.
+  std::vector<std::unique_ptr<Picture>> pictures_;
+  std::unordered_map<std::string, Picture *> picture_of_;
+  mutable std::size_t unmade_ = 0;
+  std::thread helper_;
+  std::atomic<bool> stop_{false};
+  bool helper_started_ = false;
   struct Recent {
     std::string name;
     const Texture_Entry *entry = nullptr;

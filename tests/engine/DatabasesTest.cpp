@@ -1,12 +1,15 @@
 #include "engine/Databases.h"
 #include "engine/Engine.h"
 #include "engine/Error.h"
+#include "engine/Gamestate.h"
+#include "engine/Video.h"
 #include "support/TestEnvironment.h"
 #include "support/TinyAssets.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using velquor_test::HeadlessEngine;
 using velquor_test::TempWorkDir;
@@ -150,4 +153,42 @@ TEST(DatabasesTest, TheWindowSizeComesFromZenilibXmlAndABadOneIsAnError) {
 TEST(DatabasesTest, UsingTheEngineWithoutOneRunningIsAnError) {
   EXPECT_THROW(Zeni::get_Colors(), Zeni::Error);
   EXPECT_THROW(Zeni::get_Video(), Zeni::Error);
+}
+
+// A picture is decoded when it is first drawn (names, sizes and wrapping
+// come from the list and the pictures' headers), and the smaller ones by a
+// helper once frames are drawn. A picture whose header is sound but whose
+// body is not is an error naming its file, whichever way it is reached.
+TEST(DatabasesTest, APictureWithABrokenBodyIsAnErrorNamingItWhenDrawnOrDecodedAhead) {
+  const auto withBrokenBody = [](TempWorkDir &d) {
+    velquor_test::writeTinyAssets(d);
+    velquor_test::writeSolidPng(d, "textures/broken.png", 40, 30, 0xFF336699);
+    const std::string whole = d.readFile("textures/broken.png");
+    d.writeFile("textures/broken.png", whole.substr(0, 40)); // the header and a little
+    std::string xml = d.readFile("config/textures.xml");
+    xml.replace(xml.find("</textures>"), 11,
+                "<texture name=\"Broken\" file=\"textures/broken.png\"/></textures>");
+    d.writeFile("config/textures.xml", xml);
+  };
+  const auto draw = [] {
+    Zeni::get_Video().render_image("Broken", Zeni::Point2f(0, 0), Zeni::Point2f(40, 30), 0.0f, 1.0f,
+                                   Zeni::Point2f(), false, Zeni::Color());
+  };
+  {
+    HeadlessEngine engine(velquor_test::headlessOptions(), false, withBrokenBody);
+    Zeni::Textures &textures = Zeni::get_Textures();
+    EXPECT_TRUE(textures.contains("Broken"));
+    EXPECT_EQ(textures.size("Broken"), Zeni::Point2i(40, 30));
+    EXPECT_NE(errorOf(draw).find("textures/broken.png"), std::string::npos);
+    EXPECT_NE(errorOf(draw).find("textures/broken.png"), std::string::npos) << "told again";
+  }
+  {
+    HeadlessEngine engine(velquor_test::headlessOptions(), false, withBrokenBody);
+    Zeni::get_Textures();
+    engine.push(std::make_shared<Zeni::Gamestate_Base>());
+    std::string message;
+    for (int frame = 0; frame < 100000 && message.empty(); ++frame)
+      message = errorOf([&] { engine.engine().step(); });
+    EXPECT_NE(message.find("textures/broken.png"), std::string::npos) << message;
+  }
 }
