@@ -401,6 +401,8 @@ void LevelBrowser::back() {
 void LevelBrowser::on_covered() {
   const Zeni::Gamestate cover = Zeni::get_Game().top_state();
   if (auto *title = dynamic_cast<TitleState *>(lender_.lock().get())) title->lendTo(cover);
+  // An editor left comes back here: this screen says how its save went.
+  if (auto *editor = dynamic_cast<LevelEditor *>(cover.get())) editor->leavingNotices = leftNotices_;
 }
 
 void LevelBrowser::on_uncovered() {
@@ -611,7 +613,15 @@ void LevelBrowser::renderContent() {
     small.render_text(line, Point2f(400.0f, y), Zeni::Color(), Zeni::Justify::Center);
     y += small.get_text_height() + 1.0f;
   }
+}
+
+void LevelBrowser::render() {
+  MenuScreen::render();
+  // How leaving an editor opened from here went ("Saved", or where the edits are).
+  leftNotices_->render(Zeni::get_Timer().get_time_ms(), 62.0f, 800.0f);
   if (asking_ == Asking::Nothing) return;
+  // Over the list and its buttons.
+  const Zeni::Font &small = Zeni::get_Fonts()["hudSmall"];
   Zeni::Video &video = Zeni::get_Video();
   const float left = 150.0f, right = 650.0f, top = 200.0f;
   video.render_rectangle(Point2f(left, top), Point2f(right, top + 130.0f),

@@ -20,6 +20,7 @@
 // window pixels, y down.
 #pragma once
 
+#include "editor/EditorNotices.h"
 #include "engine/Text_Field.h"
 #include "play/LevelLibrary.h"
 #include "play/MenuScreen.h"
@@ -31,6 +32,7 @@
 #include <string>
 #include <vector>
 
+class EditorNotices;
 class LevelEditor;
 
 class LevelBrowser : public MenuScreen {
@@ -138,6 +140,8 @@ public:
   void back() override;
 
   std::string trace_label() const override { return "LevelBrowser"; }
+  // The screen, then over it what leaving an editor said and the name asked.
+  void render() override;
 
   // The heading of the first page; the others show their shelf's name.
   std::string firstHeading_;
@@ -176,6 +180,8 @@ private:
   std::string droppedPath_;
   // How the level played from here ends.
   std::shared_ptr<PlayOutcome> outcome_;
+  // What an editor opened from here ended with, shown at the top.
+  std::shared_ptr<EditorNotices> leftNotices_ = std::make_shared<EditorNotices>();
   bool uncovered_ = false;
   Asking asking_ = Asking::Nothing;
   Zeni::Text_Field field_{40};

@@ -33,20 +33,9 @@ std::vector<std::string> folderEntries(const fs::path &folder) {
   return names;
 }
 
-// Runs body in a child process as the user nobody (tests run as root, for
-// whom permissions stop nothing); returns the child's exit code.
-int runAsNobody(const std::function<int()> &body) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
-    _exit(body());
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 } // namespace
+
+using velquor_test::runAsNobody;
 
 TEST(SafeWrite, ReplacesTheFileWithExactlyTheBytesAndTouchesNoOtherFile) {
   velquor_test::TempWorkDir dir(false);

@@ -65,6 +65,14 @@ protected:
     hx->step();
   }
   static std::string top() { return Zeni::get_Game().top_state()->trace_label(); }
+  // The texts one frame draws, in order.
+  std::vector<std::string> drawn() {
+    hx->clearRecords();
+    hx->step();
+    std::vector<std::string> out;
+    for (const Zeni::Text_Record &text : hx->video().texts) out.push_back(text.text);
+    return out;
+  }
   static std::vector<std::string> labels(const LevelBrowser &browser) {
     std::vector<std::string> out;
     for (const LevelBrowser::Entry &entry : browser.entries()) out.push_back(entry.label);
@@ -179,6 +187,14 @@ TEST_F(LevelBrowserTest, EditOpensTheLevelInTheEditorAndNewLevelAndNewPackAskFor
   // New pack: its name, then its author; then New level adds its first level.
   click(newPackX, bottomY);
   ASSERT_EQ(browser->asking(), LevelBrowser::Asking::PackName);
+  {
+    // The question is drawn over the list, not under it.
+    const std::vector<std::string> shown = drawn();
+    const auto question = std::find(shown.begin(), shown.end(), "Name of the new pack");
+    const auto row = std::find(shown.begin(), shown.end(), "My levels");
+    ASSERT_NE(question, shown.end());
+    EXPECT_GT(question - shown.begin(), row - shown.begin());
+  }
   type("Rooftops");
   key(Key::Return);
   ASSERT_EQ(browser->asking(), LevelBrowser::Asking::PackAuthor);
@@ -263,7 +279,21 @@ TEST_F(LevelBrowserTest, AFileDroppedOnTheTitleMenuOpensInTheChoiceAndJunkIsSaid
   EXPECT_EQ(browser->heading, "Yard.txt");
   click(editX, rowY(0));
   EXPECT_EQ(top(), "LevelEditor Yard.txt");
+  key(Key::C);
+  click(400, 300);
   key(Key::Escape);
+  // The choice says how leaving the editor went, under its heading (not the
+  // title menu under its dimming, at the top).
+  hx->clearRecords();
+  hx->step();
+  bool told = false;
+  for (const Zeni::Text_Record &text : hx->video().texts)
+    if (text.text == "Saved") {
+      EXPECT_GT(text.position.y, 56.0f);
+      told = true;
+    }
+  EXPECT_TRUE(told);
+  EXPECT_NE(hx->dir().readFile("shared/Yard.txt").find("Civilian 400 300"), std::string::npos);
 
   hx->send(Event::drop_file("shared/pack"));
   hx->step();

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -33,19 +32,6 @@ std::vector<std::string> files(const std::vector<LevelEntry> &levels) {
   std::vector<std::string> out;
   for (const LevelEntry &level : levels) out.push_back(fs::path(level.path).filename().string());
   return out;
-}
-
-// Runs body in a child process as the user nobody (the suite runs as root,
-// whom permissions stop nothing); the child's exit code.
-int asNobody(const std::function<int()> &body) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
-    _exit(body());
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 bool anyHas(const std::vector<std::string> &texts, const std::string &part) {
@@ -177,7 +163,8 @@ TEST(LevelLibrary, ANewLevelGetsAFileOfItsOwnNamedAfterItAndPlaysLastInAPack) {
 }
 
 TEST(LevelLibrary, AFolderThePlayerMayNotWriteOrAFileTheyMayNotReadIsToldNotTrusted) {
-  if (asNobody([] { return access(fs::temp_directory_path().c_str(), X_OK) == 0 ? 0 : 1; }) != 0)
+  if (velquor_test::runAsNobody(
+          [] { return access(fs::temp_directory_path().c_str(), X_OK) == 0 ? 0 : 1; }) != 0)
     GTEST_SKIP() << "the user nobody cannot reach the temporary folder here";
   TempWorkDir dir;
   dir.writeFile("packs/p/pack.info", "Name P\n");
@@ -189,7 +176,7 @@ TEST(LevelLibrary, AFolderThePlayerMayNotWriteOrAFileTheyMayNotReadIsToldNotTrus
   fs::permissions("packs/p/2-secret.txt", fs::perms::none);
   fs::create_directories("mylevels");
   fs::permissions("mylevels", fs::perms(0555));
-  EXPECT_EQ(asNobody([] {
+  EXPECT_EQ(velquor_test::runAsNobody([] {
               std::string why;
               if (!createLevel("mylevels", "Mine", false, why).empty() || why.empty()) return 1;
               if (!createLevel("packs/p", "Mine", true, why).empty() || why.empty()) return 2;

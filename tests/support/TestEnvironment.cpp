@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -75,6 +76,17 @@ std::string TempWorkDir::readFile(const std::string &relative) const {
 
 bool TempWorkDir::exists(const std::string &relative) const {
   return fs::exists(path_ / relative);
+}
+
+int runAsNobody(const std::function<int()> &body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 Zeni::Options headlessOptions() {

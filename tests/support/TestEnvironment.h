@@ -59,6 +59,11 @@ private:
 // Options{headless, seed 1, step_ms 16}.
 Zeni::Options headlessOptions();
 
+// Runs body in a child process as the user nobody (the suite runs as root,
+// whom permissions stop nothing); the child's exit code, -1 when it did not
+// exit.
+int runAsNobody(const std::function<int()> &body);
+
 class HeadlessEngine {
 public:
   // prepare runs in the temporary directory before the engine starts (to
