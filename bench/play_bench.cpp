@@ -8,6 +8,7 @@
 
 #include "engine/Gamestate.h"
 #include "engine/Testing.h"
+#include "engine/Video.h"
 #include "harness/AutoPlayer.h"
 #include "play/PlayState.h"
 
@@ -338,6 +339,18 @@ void BM_Frame_Shipped(benchmark::State &state) {
   scene.report(state);
 }
 BENCHMARK(BM_Frame_Shipped)->DenseRange(1, 3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same frame of level 1 with SDL filling every primitive and a clear
+// before each frame, as before the engine's own span loop: what the loop
+// saves, measured in the same run.
+void BM_Frame_Shipped_SDLFill(benchmark::State &state) {
+  session(); // the engine
+  Zeni::Video &video = Zeni::get_Video();
+  video.own_fill = false;
+  BM_Frame_Shipped(state);
+  video.own_fill = true;
+}
+BENCHMARK(BM_Frame_Shipped_SDLFill)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,6 +1,6 @@
-// A frame of level 1 (logic step, render step, fill and presentation) in a
-// real window against the same frame headless, and the resident memory with
-// each. Needs a display: scripts/bench runs it under Xvfb with the X11 video
+// A frame of each level (logic step, render step, fill and presentation) in
+// a real window against the same frame headless, and the resident memory
+// with each. Needs a display: scripts/bench runs it under Xvfb with the X11 video
 // driver. The engine's frame limiter is left out of the measured time.
 #include "BenchSupport.h"
 
@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@ double residentMegabytes() {
 }
 
 void frames(benchmark::State &state, bool headless) {
+  const int level = static_cast<int>(state.range(0));
   if (!headless) {
     const char *driver = std::getenv("SDL_VIDEODRIVER");
     if (!std::getenv("DISPLAY") || (driver && std::strcmp(driver, "dummy") == 0)) {
@@ -38,12 +40,18 @@ void frames(benchmark::State &state, bool headless) {
       return;
     }
   }
-  if (!velquor_bench::levelShipped(1)) {
-    state.SkipWithError("no shipped level 1");
+  if (!velquor_bench::levelShipped(level)) {
+    state.SkipWithError("level not shipped");
     return;
   }
   velquor_bench::WorkDir dir;
-  dir.copyLevel(1, 1);
+  dir.copyLevel(level, level);
+  // The level's scene (its backdrops) beside it.
+  const std::string scene = "Level" + std::to_string(level) + ".scene";
+  std::error_code ignored;
+  std::filesystem::copy_file(velquor_bench::dataDir() / "levels" / scene,
+                             std::filesystem::path("levels") / scene,
+                             std::filesystem::copy_options::overwrite_existing, ignored);
   Zeni::Options options = velquor_bench::headlessOptions();
   options.headless = headless;
   auto engine = std::make_unique<Zeni::Engine>(options);
@@ -56,7 +64,7 @@ void frames(benchmark::State &state, bool headless) {
                               : Zeni::Testing::presenter_name() + " of a " +
                                     SDL_GetPixelFormatName(SDL_GetWindowPixelFormat(window)) + " window");
     std::srand(1);
-    auto play = std::make_shared<PlayState>(1, 0);
+    auto play = std::make_shared<PlayState>(level, 0);
     Zeni::get_Game().push_state(std::make_shared<Zeni::Gamestate_Base>());
     Zeni::get_Game().push_state(play);
     int frame = 0;
@@ -90,11 +98,14 @@ void frames(benchmark::State &state, bool headless) {
       if (frame % 600 == 0) {
         // Back to the start before the level can end.
         Zeni::get_Game().pop_state();
-        play = std::make_shared<PlayState>(1, 0);
+        play = std::make_shared<PlayState>(level, 0);
         Zeni::get_Game().push_state(play);
       }
     }
     state.counters["rss_MB"] = residentMegabytes();
+    if (frame > 0)
+      state.counters["clears_left_out"] =
+          static_cast<double>(Zeni::Testing::statistics().clears_left_out) / static_cast<double>(frame);
     if (state.iterations() > 0) state.counters["present_us"] = presenting / static_cast<double>(frame) * 1e6;
     Zeni::get_Game().clear();
   }
@@ -104,12 +115,20 @@ void frames(benchmark::State &state, bool headless) {
 void BM_LevelFrame_Headless(benchmark::State &state) {
   frames(state, true);
 }
-BENCHMARK(BM_LevelFrame_Headless)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
+BENCHMARK(BM_LevelFrame_Headless)
+    ->DenseRange(1, 3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1000);
 
 void BM_LevelFrame_Window(benchmark::State &state) {
   frames(state, false);
 }
-BENCHMARK(BM_LevelFrame_Window)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
+BENCHMARK(BM_LevelFrame_Window)
+    ->DenseRange(1, 3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1000);
 
 } // namespace
 

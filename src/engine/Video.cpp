@@ -58,7 +58,7 @@ void Video_Impl::begin_frame() {
   covered_.clear();
   clear_pending_ = true;
   // Without the fast paths the clear comes first, as it always did.
-  if (!direct_copies) clear_unless_covered();
+  if (!direct_copies || !own_fill) clear_unless_covered();
   draws.clear();
   texts.clear();
 }
@@ -144,7 +144,7 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
   // An upright rectangle on a predictable target: the engine's own loop
   // fills it as SDL would.
   Span_Target spans;
-  if (direct_copies && texture.pixels && emit.uniform) {
+  if (direct_copies && own_fill && texture.pixels && emit.uniform) {
     spans.source = Span_Source{texture.pixels, texture.pitch, texture.width, texture.height};
     spans.width = width;
     spans.height = height;

@@ -77,6 +77,10 @@ public:
   // each texture change starting a new submission. The picture is the same
   // either way; the switch is there to show that.
   bool fast_paths = true;
+  // Off (with the fast paths on): SDL fills every primitive and each frame
+  // starts with a clear, as before the engine had its own span loop; for
+  // benchmarks to measure what the span loop saves.
+  bool own_fill = true;
   // Tiles a wrapping texture may be split into per triangle; beyond it the
   // picture is drawn stretched instead (a view of an enormous span).
   static constexpr std::size_t max_tiles = 4096;
