@@ -33,9 +33,9 @@ std::vector<SDL_Vertex> &Batcher::destination(SDL_Texture *texture, bool opaque,
       to.vertices.assign(from.vertices.begin() + static_cast<std::ptrdiff_t>(run_start_),
                          from.vertices.end());
       from.vertices.resize(run_start_);
-      // The run's own rectangles go with it.
-      const auto first = std::find_if(from.spans.begin(), from.spans.end(),
-                                      [this](const Span_Job &job) { return job.at >= run_start_; });
+      // The run's own rectangles go with it (those from run_start_span_ on:
+      // one at run_start_ may come before the run).
+      const auto first = from.spans.begin() + static_cast<std::ptrdiff_t>(run_start_span_);
       for (auto job = first; job != from.spans.end(); ++job) {
         to.spans.push_back(*job);
         to.spans.back().at -= run_start_;
@@ -45,7 +45,7 @@ std::vector<SDL_Vertex> &Batcher::destination(SDL_Texture *texture, bool opaque,
       mark(run_union_, static_cast<std::uint32_t>(m + 1));
       latest_[key] = m;
       run_batch_ = m;
-      run_start_ = 0;
+      run_start_ = run_start_span_ = 0;
     }
     Batch &batch = batches_[run_batch_];
     batch.last = box;
@@ -68,6 +68,7 @@ std::vector<SDL_Vertex> &Batcher::destination(SDL_Texture *texture, bool opaque,
       if (!touch(batch.last, box) && latest_over(box) <= k + 1) {
         run_batch_ = k;
         run_start_ = batch.vertices.size();
+        run_start_span_ = batch.spans.size();
         run_before_ = batch.last;
         batch.last = box;
         mark(box, static_cast<std::uint32_t>(k + 1));
@@ -76,7 +77,7 @@ std::vector<SDL_Vertex> &Batcher::destination(SDL_Texture *texture, bool opaque,
     }
   }
   run_batch_ = new_batch(texture, opaque);
-  run_start_ = 0;
+  run_start_ = run_start_span_ = 0;
   latest_[key] = run_batch_;
   Batch &batch = batches_[run_batch_];
   batch.last = box;

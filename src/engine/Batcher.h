@@ -81,10 +81,11 @@ private:
   int width_, height_;
   Video_Statistics &stats_;
   // The run: the latest primitives, all of one texture, in one batch from
-  // run_start_ on. run_before_ is that batch's last box before the run.
+  // run_start_ on (its own rectangles from run_start_span_ on). run_before_
+  // is that batch's last box before the run.
   bool run_open_ = false;
   std::uintptr_t run_key_ = 0;
-  std::size_t run_batch_ = 0, run_start_ = 0;
+  std::size_t run_batch_ = 0, run_start_ = 0, run_start_span_ = 0;
   Pixel_Box run_before_{}, run_union_{};
   // Pending batches in drawing order (the first open_ are in use; the rest
   // keep their memory for the next frame) and the latest one per texture.

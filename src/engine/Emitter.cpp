@@ -38,39 +38,45 @@ void triangle(const Clip_Vertex &a, const Clip_Vertex &b, const Clip_Vertex &c, 
   if (depth > 0) separate_piece(e.out);
 }
 
-// The rectangle v as an own rectangle of the batch, when SDL would draw it
-// with the arithmetic of the engine's span loop.
 bool own_rectangle(const SDL_Vertex (&v)[4], const Emitter &e) {
-  const Span_Target &t = *e.spans;
-  Span_Rect r;
-  if (!sdl_copy_rects(v, t.source.width, t.source.height, r)) return false;
-  const Span_Paint paint{t.blend, v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a};
-  if (!span_matches_sdl(r, paint)) return false;
-  const int x0 = std::max({0, t.clip.x, r.dx}), x1 = std::min({t.width, t.clip.x + t.clip.w, r.dx + r.dw});
-  const int y0 = std::max({0, t.clip.y, r.dy}), y1 = std::min({t.height, t.clip.y + t.clip.h, r.dy + r.dh});
-  if (x0 != r.dx || y0 != r.dy || x1 != r.dx + r.dw || y1 != r.dy + r.dh) {
-    // SDL clips an unscaled copy exactly, and draws a scaled one that
-    // crosses the picture's edge whole and shows its part within the picture
-    // (what the clip keeps when it is the whole picture). A blend it clips
-    // its own way.
-    const bool whole =
-        t.clip.x <= 0 && t.clip.y <= 0 && t.clip.x + t.clip.w >= t.width && t.clip.y + t.clip.h >= t.height;
-    if (paint.blend || ((r.sw != r.dw || r.sh != r.dh) && !whole)) return false;
-    if (x0 >= x1 || y0 >= y1) return true; // nothing of it shows
-    r.x0 = x0;
-    r.y0 = y0;
-    r.x1 = x1;
-    r.y1 = y1;
-  }
-  t.jobs->push_back(Span_Job{r, t.source, paint, e.out.size()});
-  if (!paint.blend && t.covered) t.covered->push_back(Pixel_Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+  Span_Job job;
+  if (!plan_span(v, *e.spans, job)) return false;
+  if (job.rect.x0 >= job.rect.x1 || job.rect.y0 >= job.rect.y1) return true; // nothing of it shows
+  job.at = e.out.size();
+  note_span(job, *e.spans);
   return true;
 }
 
 } // namespace
 
-float clamp01(double x) {
-  return static_cast<float>(std::clamp(x, 0.0, 1.0));
+bool plan_span(const SDL_Vertex (&v)[4], const Span_Target &t, Span_Job &job) {
+  Span_Rect r;
+  if (!(t.solid ? sdl_fill_rect(v, r) : sdl_copy_rects(v, t.source.width, t.source.height, r))) return false;
+  const Span_Paint paint{t.blend, v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a, t.solid};
+  if (!span_matches_sdl(r, paint)) return false;
+  const int x0 = std::max({0, t.clip.x, r.dx}), x1 = std::min({t.width, t.clip.x + t.clip.w, r.dx + r.dw});
+  const int y0 = std::max({0, t.clip.y, r.dy}), y1 = std::min({t.height, t.clip.y + t.clip.h, r.dy + r.dh});
+  if (x0 != r.dx || y0 != r.dy || x1 != r.dx + r.dw || y1 != r.dy + r.dh) {
+    // SDL clips an unscaled copy (and a fill) exactly, and draws a scaled
+    // copy that crosses the picture's edge whole and shows its part within
+    // the picture (what the clip keeps when it is the whole picture). A
+    // blend it clips its own way.
+    const bool whole =
+        t.clip.x <= 0 && t.clip.y <= 0 && t.clip.x + t.clip.w >= t.width && t.clip.y + t.clip.h >= t.height;
+    if (paint.blend || ((r.sw != r.dw || r.sh != r.dh) && !whole)) return false;
+    r.x0 = std::min(x0, x1);
+    r.y0 = std::min(y0, y1);
+    r.x1 = x1;
+    r.y1 = y1;
+  }
+  job = Span_Job{r, t.source, paint, 0};
+  return true;
+}
+
+void note_span(const Span_Job &job, const Span_Target &t) {
+  t.jobs->push_back(job);
+  const Span_Rect &r = job.rect;
+  if (!job.paint.blend && t.covered) t.covered->push_back(Pixel_Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
 }
 
 SDL_Color to_sdl(const Color &color) {

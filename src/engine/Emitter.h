@@ -23,6 +23,7 @@ struct Span_Target {
   int width = 0, height = 0;
   SDL_Rect clip{0, 0, 0, 0};
   bool blend = false;
+  bool solid = false; // an untextured rectangle, filled
   std::vector<Span_Job> *jobs = nullptr;
   // Where the opaque copies (every pixel they touch made opaque) are noted.
   std::vector<Pixel_Rect> *covered = nullptr;
@@ -44,7 +45,16 @@ struct Emitter {
   const Span_Target *spans = nullptr;
 };
 
-float clamp01(double x);
+// The own rectangle of the batch that draws the rectangle v (top-left,
+// top-right, bottom-right, bottom-left) as SDL would; false when SDL would
+// draw it otherwise. A job that shows nothing has x0 >= x1 or y0 >= y1.
+bool plan_span(const SDL_Vertex (&v)[4], const Span_Target &target, Span_Job &job);
+// Adds the job to the target's batch (job.at set) and notes its cover.
+void note_span(const Span_Job &job, const Span_Target &target);
+
+inline float clamp01(double x) {
+  return static_cast<float>(x < 0.0 ? 0.0 : x > 1.0 ? 1.0 : x);
+}
 SDL_Color to_sdl(const Color &color);
 
 // Triangles of a convex polygon. A quadrilateral is put in rectangle order in

@@ -160,6 +160,25 @@ bool sdl_copy_rects(const SDL_Vertex (&v)[4], int tw, int th, Span_Rect &out) {
   return true;
 }
 
+bool sdl_fill_rect(const SDL_Vertex (&v)[4], Span_Rect &out) {
+  const float fx = v[0].position.x, fy = v[0].position.y;
+  const float fw = v[2].position.x - fx, fh = v[2].position.y - fy;
+  constexpr float limit = 16384.0f;
+  if (!(std::abs(fx) < limit && std::abs(fy) < limit && fw >= 1.0f && fw < limit && fh >= 1.0f && fh < limit))
+    return false;
+  Span_Rect r;
+  r.dx = static_cast<int>(fx);
+  r.dy = static_cast<int>(fy);
+  r.sw = r.dw = static_cast<int>(fw);
+  r.sh = r.dh = static_cast<int>(fh);
+  r.x0 = r.dx;
+  r.y0 = r.dy;
+  r.x1 = r.dx + r.dw;
+  r.y1 = r.dy + r.dh;
+  out = r;
+  return true;
+}
+
 // SDL's software renderer copies a scaled rectangle that crosses its
 // surface's edge through a temporary surface as large as the rectangle: the
 // whole stretch, then the visible part. The same pixels come from stretching

@@ -54,6 +54,11 @@ bool as_rectangle(Clip_Vertex *poly);
 // would not copy it so (out of range, empty, outside the texture).
 bool sdl_copy_rects(const SDL_Vertex (&v)[4], int texture_w, int texture_h, Span_Rect &out);
 
+// The rectangle SDL fills for the untextured rectangle v (in the same
+// order), as a Span_Rect whose source is its own size. False when SDL would
+// not fill it so, or it is thinner than a pixel.
+bool sdl_fill_rect(const SDL_Vertex (&v)[4], Span_Rect &out);
+
 // A target whose scaled copies may be split.
 struct Copy_Target {
   int width, height; // of the surface

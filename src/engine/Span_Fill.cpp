@@ -64,6 +64,7 @@ void blend_rows(const Span_Pixels &to, const Span_Source &from, const Span_Rect 
 } // namespace
 
 bool span_matches_sdl(const Span_Rect &rect, const Span_Paint &paint) {
+  if (paint.solid) return !paint.blend && paint.a == 255;
   const bool tinted = paint.r != 255 || paint.g != 255 || paint.b != 255 || paint.a != 255;
   const bool scaled = rect.sw != rect.dw || rect.sh != rect.dh;
   if (paint.blend) return scaled || tinted; // an untinted 1:1 blend takes SDL's own blender
@@ -72,6 +73,12 @@ bool span_matches_sdl(const Span_Rect &rect, const Span_Paint &paint) {
 
 void fill_span_rect(const Span_Pixels &to, const Span_Source &from, const Span_Rect &r, const Span_Paint &p) {
   if (r.dw <= 0 || r.dh <= 0 || r.sw <= 0 || r.sh <= 0 || r.x0 >= r.x1 || r.y0 >= r.y1) return;
+  if (p.solid) {
+    const std::uint32_t colour = 0xFF000000u | std::uint32_t{p.r} << 16 | std::uint32_t{p.g} << 8 | p.b;
+    for (int j = r.y0; j < r.y1; ++j)
+      std::fill_n(to.pixels + static_cast<std::ptrdiff_t>(j) * to.pitch + r.x0, r.x1 - r.x0, colour);
+    return;
+  }
   if (!p.blend) {
     const int width = r.x1 - r.x0;
     if (r.sw == r.dw && r.sh == r.dh) {

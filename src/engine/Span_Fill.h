@@ -36,6 +36,7 @@ struct Span_Rect {
 struct Span_Paint {
   bool blend = false;                              // else the texels replace the pixels
   std::uint8_t r = 255, g = 255, b = 255, a = 255; // tint, as SDL's colour and alpha mod
+  bool solid = false;                              // no texture: the pixels take r, g, b (a is 255)
 };
 
 // Whether SDL's software renderer draws this rectangle with the arithmetic

@@ -68,6 +68,107 @@ void Video_Impl::end_frame() {
   if (clear_pending_) clear_unless_covered(); // nothing was drawn
 }
 
+SDL_Color Video_Impl::sdl_color(const Color &c) {
+  // Most draws repeat one of the last few colours.
+  const auto same = [&c](const Color &o) { return c.r == o.r && c.g == o.g && c.b == o.b && c.a == o.a; };
+  for (const Recent_Color &recent : recent_colors_)
+    if (same(recent.color)) return recent.sdl;
+  Recent_Color &slot = recent_colors_[next_recent_color_];
+  next_recent_color_ = (next_recent_color_ + 1) % std::size(recent_colors_);
+  slot.color = c;
+  slot.sdl = to_sdl(c);
+  return slot.sdl;
+}
+
+bool Video_Impl::draw_upright(const Texture_Entry &texture, const Tri_Vertex (&corners)[4],
+                              const Color &color) {
+  // What draw_polygon does with an upright sprite that the span loop fills,
+  // without its general steps: the same rectangle, in the same batch.
+  if (!fast_paths || !direct_copies || !own_fill || !texture.pixels) return false;
+  double x[4], y[4];
+  for (int i = 0; i < 4; ++i) {
+    x[i] = offset_x + corners[i].x * scale_x;
+    y[i] = offset_y + corners[i].y * scale_y;
+    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return false;
+  }
+  // Top-left, top-right, bottom-right, bottom-left exactly, with room.
+  if (!(x[0] == x[3] && x[1] == x[2] && y[0] == y[1] && y[2] == y[3] && x[0] < x[1] && y[0] < y[3]))
+    return false;
+  if (x[0] < clip.x - 1.0 || x[1] > clip.x + clip.w + 1.0 || y[0] < clip.y - 1.0 ||
+      y[3] > clip.y + clip.h + 1.0)
+    return false;
+  for (const Tri_Vertex &corner : corners)
+    if (!(corner.u >= 0.0 && corner.u <= 1.0 && corner.v >= 0.0 && corner.v <= 1.0)) return false;
+  if (!(std::isfinite(color.r) && std::isfinite(color.g) && std::isfinite(color.b) && std::isfinite(color.a)))
+    return false;
+  const SDL_Color c = sdl_color(color);
+  const bool opaque = c.a == 255 && texture.opaque && texture.texture;
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i)
+    v[i] = SDL_Vertex{{static_cast<float>(x[i]), static_cast<float>(y[i])},
+                      c,
+                      {clamp01(corners[i].u), clamp01(corners[i].v)}};
+  Span_Target target;
+  target.source = Span_Source{texture.pixels, texture.pitch, texture.width, texture.height};
+  target.width = width;
+  target.height = height;
+  target.clip = clip;
+  target.blend = !opaque;
+  target.covered = clear_pending_ ? &covered_ : nullptr;
+  Span_Job job;
+  if (!plan_span(v, target, job)) return false;
+  const Pixel_Box box{static_cast<int>(std::floor(x[0])) - 1, static_cast<int>(std::floor(y[0])) - 1,
+                      static_cast<int>(std::ceil(x[1])) + 1, static_cast<int>(std::ceil(y[3])) + 1};
+  std::vector<Span_Job> *jobs = nullptr;
+  const std::vector<SDL_Vertex> &to = batcher_.destination(texture.texture, opaque, box, fast_paths, &jobs);
+  if (job.rect.x0 < job.rect.x1 && job.rect.y0 < job.rect.y1) {
+    job.at = to.size();
+    target.jobs = jobs;
+    note_span(job, target);
+    stats.triangles_drawn += 2;
+  }
+  return true;
+}
+
+bool Video_Impl::fill_rectangle(double x0, double y0, double x1, double y1, const Color &color) {
+  // The pair of triangles render_rectangle draws otherwise, which SDL fills
+  // as one rectangle: filled here, in the same place among the batches.
+  if (!direct_copies || !own_fill) return false;
+  const double px0 = offset_x + x0 * scale_x, py0 = offset_y + y0 * scale_y;
+  const double px1 = offset_x + x1 * scale_x, py1 = offset_y + y1 * scale_y;
+  if (!(std::isfinite(px0) && std::isfinite(py0) && std::isfinite(px1) && std::isfinite(py1)) ||
+      !(px0 < px1) || !(py0 < py1))
+    return false;
+  if (px0 < clip.x - 1.0 || px1 > clip.x + clip.w + 1.0 || py0 < clip.y - 1.0 || py1 > clip.y + clip.h + 1.0)
+    return false; // clipped the long way
+  if (!(std::isfinite(color.r) && std::isfinite(color.g) && std::isfinite(color.b) && std::isfinite(color.a)))
+    return false;
+  const SDL_Color c = to_sdl(color);
+  const auto corner = [&c](double x, double y) {
+    return SDL_Vertex{{static_cast<float>(x), static_cast<float>(y)}, c, {0.0f, 0.0f}};
+  };
+  const SDL_Vertex v[4] = {corner(px0, py0), corner(px1, py0), corner(px1, py1), corner(px0, py1)};
+  Span_Target target;
+  target.width = width;
+  target.height = height;
+  target.clip = clip;
+  target.solid = true;
+  target.covered = clear_pending_ ? &covered_ : nullptr;
+  Span_Job job;
+  if (!plan_span(v, target, job)) return false;
+  if (job.rect.x0 < job.rect.x1 && job.rect.y0 < job.rect.y1) {
+    const Pixel_Box box{static_cast<int>(std::floor(px0)) - 1, static_cast<int>(std::floor(py0)) - 1,
+                        static_cast<int>(std::ceil(px1)) + 1, static_cast<int>(std::ceil(py1)) + 1};
+    std::vector<Span_Job> *jobs = nullptr;
+    const std::vector<SDL_Vertex> &to = batcher_.destination(nullptr, false, box, fast_paths, &jobs);
+    job.at = to.size();
+    target.jobs = jobs;
+    note_span(job, target);
+  }
+  stats.triangles_drawn += 2;
+  return true;
+}
+
 void Video_Impl::draw_triangle(const Texture_Entry &texture, const Tri_Vertex (&tri)[3],
                                const Color (&colors)[3]) {
   draw_polygon(texture, tri, colors, 3);
@@ -116,25 +217,7 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
           !std::isfinite(c.r) || !std::isfinite(c.g) || !std::isfinite(c.b) || !std::isfinite(c.a))
         emit.uniform = false;
     }
-    if (emit.uniform) {
-      // Most draws repeat one of the last few colours.
-      const Color &c = colors[0];
-      const auto same = [&c](const Color &o) { return c.r == o.r && c.g == o.g && c.b == o.b && c.a == o.a; };
-      const Recent_Color *found = nullptr;
-      for (const Recent_Color &recent : recent_colors_)
-        if (same(recent.color)) {
-          found = &recent;
-          break;
-        }
-      if (!found) {
-        Recent_Color &slot = recent_colors_[next_recent_color_];
-        next_recent_color_ = (next_recent_color_ + 1) % std::size(recent_colors_);
-        slot.color = c;
-        slot.sdl = to_sdl(c);
-        found = &slot;
-      }
-      emit.color = found->sdl;
-    }
+    if (emit.uniform) emit.color = sdl_color(colors[0]);
   }
   const bool opaque = emit.uniform && emit.color.a == 255 && texture.opaque && texture.texture;
   Copy_Target copies{width, height, clip, texture.texture, &stats.copies_split};
@@ -297,6 +380,7 @@ void Video::render_image(const std::string &texture, const Point2f &upper_left, 
   const auto e = place(upper_left.x, lower_right.y, u0, 1.0);
   const Color colors[4] = {color, color, color, color};
   const detail::Video_Impl::Tri_Vertex corners[4] = {a, b, d2, e};
+  if (angle == 0.0f && !flipped && impl(*this).draw_upright(entry, corners, color)) return;
   impl(*this).draw_polygon(entry, corners, colors, 4);
 }
 
@@ -328,6 +412,7 @@ void Video::render(const Quadrilateral<Vertex2f_Texture> &quad) {
 }
 
 void Video::render_rectangle(const Point2f &upper_left, const Point2f &lower_right, const Color &color) {
+  if (impl(*this).fill_rectangle(upper_left.x, upper_left.y, lower_right.x, lower_right.y, color)) return;
   detail::Texture_Entry none;
   const detail::Video_Impl::Tri_Vertex a{upper_left.x, upper_left.y, 0, 0},
       b{lower_right.x, upper_left.y, 0, 0}, c{lower_right.x, lower_right.y, 0, 0},

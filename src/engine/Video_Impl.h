@@ -36,6 +36,14 @@ public:
     double x, y, u, v;
   };
   void draw_triangle(const Texture_Entry &texture, const Tri_Vertex (&tri)[3], const Color (&colors)[3]);
+  // An untextured, upright rectangle in view coordinates filled by the
+  // engine's own loop where that is what SDL would draw; false otherwise
+  // (nothing drawn).
+  bool fill_rectangle(double x0, double y0, double x1, double y1, const Color &color);
+  // An upright sprite (corners top-left, top-right, bottom-right,
+  // bottom-left) drawn as draw_polygon would where the span loop fills it;
+  // false otherwise (nothing drawn).
+  bool draw_upright(const Texture_Entry &texture, const Tri_Vertex (&corners)[4], const Color &color);
   // A convex polygon whose texture coordinates vary affinely over it.
   void draw_polygon(const Texture_Entry &texture, const Tri_Vertex *vertices, const Color *colors,
                     std::size_t count);
@@ -61,6 +69,8 @@ private:
   };
   Recent_Color recent_colors_[4];
   std::size_t next_recent_color_ = 0;
+  // A finite colour as SDL's, through the recent ones.
+  SDL_Color sdl_color(const Color &color);
   void clear_unless_covered();
   // The clear still to come in this frame, and the opaque copies drawn
   // before it (picture pixels).

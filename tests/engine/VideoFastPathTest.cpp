@@ -252,6 +252,22 @@ TEST_F(VideoFastPathTest, ScenesOfOneKindEachMatch) {
                           Point2f(), i % 4 < 2, Color(i % 3 ? 1.0f : 0.5f, 1, 1, 1));
          }
        }},
+      {"opaque untextured rectangles, whole and fractional, thin and crossing the edges, among sprites",
+       [&] {
+         v.set_2d({Point2f(0.25f, 0.5f), Point2f(800.25f, 600.5f)}, {Point2i(0, 0), Point2i(800, 600)});
+         Random random{7u};
+         for (int i = 0; i < 600; ++i) {
+           const float x = random.uniform(-40, 820), y = random.uniform(-40, 620);
+           const float w = i % 5 == 0 ? random.uniform(0.2f, 1.5f) : random.uniform(1, 60);
+           const float h = i % 7 == 0 ? random.uniform(0.2f, 1.5f) : random.uniform(1, 40);
+           const float r = i % 3 == 0 ? std::floor(x) : x;
+           v.render_rectangle(Point2f(r, y), Point2f(r + w, y + h),
+                              Color(1, random.uniform(0, 1), random.uniform(0, 1), random.uniform(0, 1)));
+           if (i % 4 == 0)
+             v.render_image("Pattern", Point2f(x, y), Point2f(x + 12, y + 8), 0.0f, 1.0f, Point2f(), false,
+                            Color());
+         }
+       }},
       {"opaque pictures stretched, shrunk, mirrored and turned, plain and tinted",
        [&] {
          v.set_2d();
