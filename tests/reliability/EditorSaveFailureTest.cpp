@@ -321,15 +321,26 @@ TEST(EditorSave, TwoEditorsSavingAtOnceNeverLeaveAnEmptyOrTornFile) {
   TempWorkDir shared;
   shared.writeFile("levels/Level1.txt", oldLevel);
   const fs::path folder = shared.path();
+  // Both copies open the old level before either saves: one that opened the other's save would
+  // add its civilians to those.
+  int opened[2], go[2];
+  ASSERT_EQ(pipe(opened), 0);
+  ASSERT_EQ(pipe(go), 0);
   std::vector<pid_t> editors;
   for (int copy = 0; copy < 2; ++copy) {
     const pid_t child = fork();
     if (child == 0) {
+      close(opened[0]);
+      close(go[1]);
       int code = 0;
       {
         HeadlessEngine hx;
         fs::current_path(folder);
         LevelEditor editor(1);
+        char byte = 0;
+        const bool told = write(opened[1], &byte, 1) == 1;
+        close(opened[1]);
+        if (!told || read(go[0], &byte, 1) != 1) _exit(2);
         for (int i = 0; i < 100 + 150 * copy; ++i) {
           LevelEditor::Edit add;
           add.kind = LevelEditor::Edit::Kind::Insert;
@@ -346,6 +357,17 @@ TEST(EditorSave, TwoEditorsSavingAtOnceNeverLeaveAnEmptyOrTornFile) {
     }
     editors.push_back(child);
   }
+  close(opened[1]);
+  close(go[0]);
+  char bytes[2] = {0, 0};
+  for (std::size_t got = 0; got < 2;) {
+    const ssize_t n = read(opened[0], bytes, 2 - got);
+    if (n <= 0) break; // a copy that died before opening: the checks below say so
+    got += static_cast<std::size_t>(n);
+  }
+  EXPECT_EQ(write(go[1], bytes, 2), 2);
+  close(opened[0]);
+  close(go[1]);
   std::vector<std::string> seen;
   for (int running = 2; running > 0;) {
     const std::string now = shared.readFile("levels/Level1.txt");
