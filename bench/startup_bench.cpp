@@ -1,17 +1,22 @@
 // The real game binary, headless, started again and again: the time from
 // process start to its exit after the first frame (the bootstrap loads every
 // database, the title menu is pushed and drawn), which bounds the time to the
-// first title frame from above; and the peak resident memory at the title
-// menu and while level 3 is played. Each run works in a temporary directory.
+// first title frame from above; the peak resident memory at the title menu
+// and while level 3 is played; and, in a window, the start to the first
+// presented frame against a bare SDL program, and the windowed peak memory.
+// Each run works in a temporary directory.
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -26,23 +31,59 @@ struct ChildRun {
   bool ok = false;
   double seconds = 0;
   long peakKilobytes = 0;
+  // Launch to the first frame shown in a window (the first_present library
+  // preloaded); negative when none was.
+  double firstPresentSeconds = -1;
 };
 
-// Runs a program with these arguments in the current directory and waits.
-ChildRun runProgram(std::vector<std::string> all) {
+std::int64_t monotonicNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// Runs a program with these arguments in the current directory and waits;
+// with watchPresent, the first_present library beside this program is
+// preloaded into it and tells when its first frame reached the window.
+ChildRun runProgram(std::vector<std::string> all, bool watchPresent = false) {
   std::vector<char *> argv;
   for (std::string &a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> environment;
+  const std::string presentFile = (std::filesystem::current_path() / "first-present.txt").string();
+  for (char **e = environ; *e; ++e) {
+    const std::string entry = *e;
+    if (watchPresent &&
+        (entry.rfind("LD_PRELOAD=", 0) == 0 || entry.rfind("VELQUOR_FIRST_PRESENT_FILE=", 0) == 0))
+      continue;
+    environment.push_back(entry);
+  }
+  if (watchPresent) {
+    environment.push_back(
+        "LD_PRELOAD=" +
+        (std::filesystem::path(velquor_bench::gameBinary()).parent_path() / "libfirst_present.so").string());
+    environment.push_back("VELQUOR_FIRST_PRESENT_FILE=" + presentFile);
+    std::filesystem::remove(presentFile);
+  }
+  std::vector<char *> envp;
+  for (std::string &e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
   ChildRun run;
+  const std::int64_t startNs = monotonicNanoseconds();
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return run;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return run;
   int status = 0;
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid) return run;
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   run.peakKilobytes = usage.ru_maxrss;
+  if (watchPresent) {
+    std::ifstream told(presentFile);
+    long long presentNs = 0;
+    if (told >> presentNs && presentNs >= startNs) run.firstPresentSeconds = (presentNs - startNs) * 1e-9;
+  }
   return run;
 }
 
@@ -175,39 +216,55 @@ BENCHMARK(BM_WindowedPeakMemory)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
-// The game in a window from launch to its exit after the first presented
-// frame, against the bare SDL program (bare_window) that opens a window of
-// the same size and presents once, run in turns in the same run.
+// The game in a window against the bare SDL program (bare_window) that opens
+// a window of the same size and presents once, run in turns in the same run,
+// both timed the same way: from launch to the first frame shown in the window
+// (the first_present library preloaded into each), and from launch to exit.
 void BM_WindowedStartAgainstBareSDL(benchmark::State &state) {
   if (!haveDisplay(state)) return;
   workDir();
   const std::string bare =
       (std::filesystem::path(velquor_bench::gameBinary()).parent_path() / "bare_window").string();
-  std::vector<double> game, floor;
+  std::vector<double> game, floor, gameExit, floorExit, gameAfter, floorAfter;
   long peak = 0;
   bool gameFirst = false;
   for (auto _ : state) {
     ChildRun runs[2];
     for (int k = 0; k < 2; ++k) {
       const bool isGame = (k == 0) == gameFirst;
-      runs[isGame] = isGame ? runProgram({velquor_bench::gameBinary(), "--frames", "1"}) : runProgram({bare});
+      runs[isGame] = isGame ? runProgram({velquor_bench::gameBinary(), "--frames", "1"}, true)
+                            : runProgram({bare}, true);
     }
     gameFirst = !gameFirst;
     if (!runs[0].ok || !runs[1].ok) {
       state.SkipWithError(!runs[1].ok ? "the game did not start and end cleanly" : "bare_window failed");
       return;
     }
-    state.SetIterationTime(runs[1].seconds);
-    game.push_back(runs[1].seconds * 1e3);
-    floor.push_back(runs[0].seconds * 1e3);
+    if (runs[0].firstPresentSeconds < 0 || runs[1].firstPresentSeconds < 0) {
+      state.SkipWithError("no first frame was seen reaching the window (libfirst_present.so not preloaded?)");
+      return;
+    }
+    state.SetIterationTime(runs[1].firstPresentSeconds);
+    game.push_back(runs[1].firstPresentSeconds * 1e3);
+    floor.push_back(runs[0].firstPresentSeconds * 1e3);
+    gameExit.push_back(runs[1].seconds * 1e3);
+    floorExit.push_back(runs[0].seconds * 1e3);
+    gameAfter.push_back((runs[1].seconds - runs[1].firstPresentSeconds) * 1e3);
+    floorAfter.push_back((runs[0].seconds - runs[0].firstPresentSeconds) * 1e3);
     peak = std::max(peak, runs[1].peakKilobytes);
   }
   state.counters["game_ms"] = median(game);
   state.counters["bare_ms"] = median(floor);
   state.counters["ratio"] = median(floor) > 0 ? median(game) / median(floor) : 0.0;
+  state.counters["game_exit_ms"] = median(gameExit);
+  state.counters["bare_exit_ms"] = median(floorExit);
+  state.counters["exit_ratio"] = median(floorExit) > 0 ? median(gameExit) / median(floorExit) : 0.0;
+  // From the first presented frame to the end of the process.
+  state.counters["game_after_ms"] = median(gameAfter);
+  state.counters["bare_after_ms"] = median(floorAfter);
   state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1024.0;
 }
-BENCHMARK(BM_WindowedStartAgainstBareSDL)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_WindowedStartAgainstBareSDL)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 } // namespace
 
