@@ -193,6 +193,9 @@ public:
   bool redo();
   std::size_t undoSteps() const;
   std::size_t redoSteps() const;
+  // Bounds of one level's undo history: steps, and edits of single objects
+  // (a step that moves a selection holds one edit per object).
+  static constexpr std::size_t mostUndoSteps = 1000, mostUndoEdits = 100000;
   // Grows by one with every change of the level's objects, undo and redo
   // and opening another level included.
   std::uint64_t revision() const { return revision_; }
@@ -501,6 +504,8 @@ private:
   bool shiftHeld_ = false;
   std::vector<Edit> done_;
   std::vector<Edit> undone_;
+  void boundHistory();
+  bool historyBoundTold_ = false;
   // Where in done_ each object's first edit of the current gesture is, so
   // that every move of a dragged selection joins it.
   unsigned mergeGesture_ = 0;

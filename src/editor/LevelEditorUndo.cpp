@@ -186,6 +186,7 @@ bool LevelEditor::applyEdit(Edit edit) {
   if (edit.gesture != mergeGesture_) {
     mergeGesture_ = edit.gesture;
     mergeAt_.clear();
+    boundHistory();
   }
   const std::uint64_t key = (static_cast<std::uint64_t>(edit.group) << 56) | edit.index;
   bool merged = false;
@@ -255,6 +256,30 @@ bool LevelEditor::replayGesture(std::vector<Edit> &from, std::vector<Edit> &to, 
   modified = true;
   ++revision_;
   return true;
+}
+
+// The history lasts the run, so it is bounded: a held Shift+arrow over a
+// whole large level would otherwise keep every nudge of every object. The
+// oldest whole steps go first; the one being made is never cut.
+void LevelEditor::boundHistory() {
+  const std::size_t steps = undoSteps();
+  if (steps < mostUndoSteps && done_.size() < mostUndoEdits) return;
+  // Down to three quarters of each bound, so that this runs once in many steps.
+  std::size_t drop = 0, dropped = 0;
+  while (drop < done_.size() &&
+         (steps - dropped > mostUndoSteps * 3 / 4 || done_.size() - drop > mostUndoEdits * 3 / 4)) {
+    const unsigned gesture = done_[drop].gesture;
+    while (drop < done_.size() && done_[drop].gesture == gesture) ++drop;
+    ++dropped;
+  }
+  done_.erase(done_.begin(), done_.begin() + static_cast<std::ptrdiff_t>(drop));
+  if (!historyBoundTold_) {
+    historyBoundTold_ = true;
+    // TRANSLATORS: {0} is the number of steps undo keeps at most.
+    notify(Zeni::fill(Zeni::tr("The oldest undo steps are let go: undo keeps at most {0}."),
+                      {std::to_string(mostUndoSteps)}),
+           false);
+  }
 }
 
 std::size_t LevelEditor::undoSteps() const {

@@ -162,6 +162,37 @@ TEST(EditorUndo, ALongSessionIsUndoneToItsStartAndANewChangeEndsRedo) {
   EXPECT_FALSE(s->redo());
 }
 
+// The history lasts the run, so it is bounded in steps and in the edits
+// they hold: the oldest steps go, what is left still undoes exactly, and
+// the editor says so once.
+TEST(EditorUndo, TheHistoryLetsItsOldestStepsGoPastItsBounds) {
+  {
+    Session s;
+    std::vector<std::string> states{s->levelText()};
+    s.tap(Zeni::Key::H);
+    const int clicks = static_cast<int>(LevelEditor::mostUndoSteps) + 100;
+    for (int i = 0; i < clicks; ++i) {
+      s.click(1, 60 * i, 5);
+      states.push_back(s->levelText());
+    }
+    const std::size_t kept = s->undoSteps();
+    EXPECT_LE(kept, LevelEditor::mostUndoSteps);
+    EXPECT_GE(kept, LevelEditor::mostUndoSteps / 2);
+    EXPECT_TRUE(anyContains(s.textsDrawn(), "undo keeps at most 1000"));
+    for (std::size_t i = 0; i < kept; ++i) ASSERT_TRUE(s->undo()) << i;
+    EXPECT_FALSE(s->undo());
+    EXPECT_EQ(s->levelText(), states[states.size() - 1 - kept]);
+  }
+  // A step that nudges a whole large level holds an edit for each object.
+  std::string crowd = "Crowd\nPlayer 50 500\nPlatform 400 560 300 40 Platform\nBoss 900 400\n";
+  for (int i = 0; i < 2500; ++i) crowd += "Civilian " + std::to_string(10 * i) + " 300\n";
+  Session big({crowd + "End"});
+  big.tap(Zeni::Key::A, Zeni::Mod::LCtrl);
+  for (int i = 0; i < 60; ++i) big.tap(Zeni::Key::Right, Zeni::Mod::LShift);
+  EXPECT_LE(big->undoSteps() * 2500, LevelEditor::mostUndoEdits);
+  EXPECT_GE(big->undoSteps(), 20u);
+}
+
 // Undoing an addition while the new object is held ends the grab, so later
 // motion moves nothing that is gone.
 TEST(EditorUndo, UndoInTheMiddleOfAGrabLetsGo) {
