@@ -274,7 +274,39 @@ std::vector<Zeni::Event> Monkey::eventsFor(const std::string &screen) {
     if (every(15.0) && frame_ > sweepUntil_) tap(out, Zeni::Key::Escape);
     if (every(25.0)) sweep();
   }
+  menuEvents(out, screen);
   return out;
+}
+
+void Monkey::menuEvents(std::vector<Zeni::Event> &out, const std::string &screen) {
+  static const char *const known[] = {"Gamestate_One", "Instructions", "PlayState", "LevelEditor", "(empty)"};
+  for (const char *name : known)
+    if (screen == name) return;
+  if (screen.rfind("GameOver", 0) == 0) return;
+  draw_ = &menuRng_;
+  if (screen == "TitleState") {
+    // Continue (when shown), then Levels, Records, Options in the top row.
+    if (every(3.0)) {
+      const int which = pick(4);
+      if (which == 0)
+        click(out, 1, between(52, 198), between(262, 308), between(1, 4));
+      else
+        click(out, 1, between(406 + (which - 1) * 128, 522 + (which - 1) * 128), between(14, 50),
+              between(1, 4));
+    }
+  } else {
+    // A menu screen: its buttons, the keys that move and choose, now and
+    // then a typed name, and Escape, which goes back.
+    if (chance(0.08)) click(out, 1, pointerX(), pointerY(), between(1, 4));
+    if (chance(0.1)) {
+      static const int keys[] = {Zeni::Key::Up,  Zeni::Key::Down,   Zeni::Key::Left, Zeni::Key::Right,
+                                 Zeni::Key::Tab, Zeni::Key::Return, Zeni::Key::Space};
+      tap(out, keys[pick(7)]);
+    }
+    if (chance(0.005)) out.push_back(Zeni::Event::text_input(chance(0.5) ? "Monkey" : "M/../ö k"));
+    if (every(8.0)) tap(out, Zeni::Key::Escape);
+  }
+  draw_ = &rng_;
 }
 
 } // namespace velquor_monkey

@@ -72,7 +72,8 @@ void printReport(std::ostream &out, const MonkeyReport &r, int stepMs);
 
 class Monkey {
 public:
-  explicit Monkey(MonkeyOptions options) : options_(std::move(options)), rng_(options_.seed) {}
+  explicit Monkey(MonkeyOptions options)
+      : options_(std::move(options)), rng_(options_.seed), menuRng_(options_.seed + 0x9e3779b9u) {}
 
   MonkeyReport run();
 
@@ -88,9 +89,9 @@ private:
 
   // Once in meanSeconds of game time on average.
   bool every(double meanSeconds) { return chance(options_.stepMs / (1000.0 * meanSeconds)); }
-  bool chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < p; }
-  int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-  int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  bool chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(*draw_) < p; }
+  int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(*draw_); }
+  int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(*draw_); }
 
   // Press now, release a few frames later.
   void tap(std::vector<Zeni::Event> &out, int sym, int mod = Zeni::Mod::None);
@@ -106,9 +107,15 @@ private:
   int pointerY() { return chance(0.05) ? between(-200, 800) : between(0, 599); }
 
   std::vector<Zeni::Event> eventsFor(const std::string &screen);
+  // The title's top row and Continue, and the menu screens (options, level
+  // choice, records) draw from menuRng_, so that the runs the tests were
+  // tuned on keep their stream wherever these are not reached.
+  void menuEvents(std::vector<Zeni::Event> &out, const std::string &screen);
 
   MonkeyOptions options_;
   std::mt19937 rng_;
+  std::mt19937 menuRng_;
+  std::mt19937 *draw_ = &rng_; // what chance(), pick() and between() draw from
   MonkeyReport report_;
   std::vector<Pending> pending_;
   std::string lastScreen_;

@@ -26,7 +26,8 @@ TEST(Monkey, ThreeMinutesOfRandomInputReachEveryScreenWithoutAnError) {
 
   EXPECT_EQ(report.error, "") << summary.str();
   EXPECT_EQ(report.frames, 3 * 60000 / 40) << summary.str();
-  for (const char *screen : {"TitleState", "Instructions", "PlayState", "GameOver", "LevelEditor"})
+  for (const char *screen : {"TitleState", "Instructions", "PlayState", "GameOver", "LevelEditor",
+                             "OptionsState", "LevelBrowser", "RecordsScreen"})
     EXPECT_TRUE(report.entered(screen)) << screen << " never reached\n" << summary.str();
 }
 
