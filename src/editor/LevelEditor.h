@@ -481,6 +481,8 @@ private:
   std::size_t indexedCounts_[3] = {0, 0, 0};
   bool indexed_ = false;
   std::vector<std::size_t> nearby_;
+  // The pictures of the objects in view, drawn in one call per list.
+  std::vector<Zeni::Image_Draw> layers_;
   // rebuildBackdrop's level extents, kept as the index is.
   Box extents_;
   std::uint64_t extentsRevision_ = 0;

@@ -246,14 +246,17 @@ void LevelEditor::renderLevelObjects(Zeni::Video &video, const Zeni::Point2i &wi
                  std::fmax(viewUpperLeft.x, viewLowerRight.x) + margin,
                  std::fmax(viewUpperLeft.y, viewLowerRight.y) + margin};
   refreshObjectIndex();
+  layers_.clear();
   platformIndex_.query(view, nearby_);
-  for (const std::size_t i : nearby_) platforms[i]->render();
+  for (const std::size_t i : nearby_) platforms[i]->addLayers(layers_);
+  video.render_images(layers_);
   for (const Sign &sign : scene.signs) drawSign(sign);
 
   // A character a few pixels tall is drawn in a simpler form, one picture
   // (a civilian's shirt, in the colour that names the weapon it gives): the
   // rest would not show at that size.
   const float tiny = smallObjectPixels * pixel;
+  layers_.clear();
   bodyIndex_.query(view, nearby_);
   for (const std::size_t i : nearby_) {
     const Player &character = *characters[i];
@@ -264,17 +267,23 @@ void LevelEditor::renderLevelObjects(Zeni::Video &video, const Zeni::Point2i &wi
       const SpriteObject &b = *character.body;
       if (!b.textureNames.empty() && !b.textureNames[0].empty()) {
         const Vector2 half = b.size / 2.0f;
-        video.render_image(b.textureNames[0], Zeni::Point2f(b.position.x - half.x, b.position.y - half.y),
-                           Zeni::Point2f(b.position.x + half.x, b.position.y + half.y), 0.0f, 1.0f,
-                           Zeni::Point2f(b.position.x, b.position.y), b.flipped,
-                           b.layerColors.empty() ? Zeni::Color() : b.layerColors[0]);
+        layers_.push_back(Zeni::Image_Draw{&b.textureNames[0],
+                                           Zeni::Point2f(b.position.x - half.x, b.position.y - half.y),
+                                           Zeni::Point2f(b.position.x + half.x, b.position.y + half.y),
+                                           Zeni::Point2f(b.position.x, b.position.y), 0.0f, b.flipped,
+                                           b.layerColors.empty() ? Zeni::Color() : b.layerColors[0]});
       }
     } else {
+      video.render_images(layers_);
+      layers_.clear();
       character.draw();
       renderWeaponOf(character);
     }
   }
+  video.render_images(layers_);
+  layers_.clear();
   packIndex_.query(view, nearby_);
-  for (const std::size_t i : nearby_) healthPacks[i]->render();
+  for (const std::size_t i : nearby_) healthPacks[i]->addLayers(layers_);
+  video.render_images(layers_);
   if (player) player->draw();
 }

@@ -147,8 +147,7 @@ void Batcher::send(const Batch &batch) {
   // faster without.
   if (batch.opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   // The triangles up to each own rectangle, then the rectangle, in order.
-  const Span_Pixels to{static_cast<std::uint32_t *>(target_->pixels), target_->pitch / 4, target_->w,
-                       target_->h};
+  const Span_Pixels to = picture();
   std::size_t from = 0;
   for (const Span_Job &job : batch.spans) {
     if (job.at > from)

@@ -51,6 +51,11 @@ public:
   // and the own rectangles among them (at counted within triangles).
   void submit(SDL_Texture *texture, bool opaque, const Pixel_Box &box,
               const std::vector<SDL_Vertex> &triangles, const std::vector<Span_Job> &spans, bool reorder);
+  // The picture drawn into, for the engine's own fills.
+  Span_Pixels picture() const {
+    return Span_Pixels{static_cast<std::uint32_t *>(target_->pixels), target_->pitch / 4, target_->w,
+                       target_->h};
+  }
   // Whether anything waits to be sent.
   bool pending() const;
   // Sends every pending batch to SDL, in order.

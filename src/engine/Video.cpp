@@ -80,10 +80,8 @@ SDL_Color Video_Impl::sdl_color(const Color &c) {
   return slot.sdl;
 }
 
-bool Video_Impl::draw_upright(const Texture_Entry &texture, const Tri_Vertex (&corners)[4],
-                              const Color &color) {
-  // What draw_polygon does with an upright sprite that the span loop fills,
-  // without its general steps: the same rectangle, in the same batch.
+bool Video_Impl::plan_upright(const Texture_Entry &texture, const Tri_Vertex (&corners)[4],
+                              const Color &color, Span_Job &job, bool &opaque, Pixel_Box &box) {
   if (!fast_paths || !direct_copies || !own_fill || !texture.pixels) return false;
   double x[4], y[4];
   for (int i = 0; i < 4; ++i) {
@@ -102,7 +100,7 @@ bool Video_Impl::draw_upright(const Texture_Entry &texture, const Tri_Vertex (&c
   if (!(std::isfinite(color.r) && std::isfinite(color.g) && std::isfinite(color.b) && std::isfinite(color.a)))
     return false;
   const SDL_Color c = sdl_color(color);
-  const bool opaque = c.a == 255 && texture.opaque && texture.texture;
+  opaque = c.a == 255 && texture.opaque && texture.texture;
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i)
     v[i] = SDL_Vertex{{static_cast<float>(x[i]), static_cast<float>(y[i])},
@@ -114,18 +112,49 @@ bool Video_Impl::draw_upright(const Texture_Entry &texture, const Tri_Vertex (&c
   target.height = height;
   target.clip = clip;
   target.blend = !opaque;
-  target.covered = clear_pending_ ? &covered_ : nullptr;
-  Span_Job job;
   if (!plan_span(v, target, job)) return false;
-  const Pixel_Box box{static_cast<int>(std::floor(x[0])) - 1, static_cast<int>(std::floor(y[0])) - 1,
-                      static_cast<int>(std::ceil(x[1])) + 1, static_cast<int>(std::ceil(y[3])) + 1};
+  box = Pixel_Box{static_cast<int>(std::floor(x[0])) - 1, static_cast<int>(std::floor(y[0])) - 1,
+                  static_cast<int>(std::ceil(x[1])) + 1, static_cast<int>(std::ceil(y[3])) + 1};
+  return true;
+}
+
+bool Video_Impl::draw_upright(const Texture_Entry &texture, const Tri_Vertex (&corners)[4],
+                              const Color &color) {
+  // What draw_polygon does with an upright sprite that the span loop fills,
+  // without its general steps: the same rectangle, in the same batch.
+  Span_Job job;
+  bool opaque = false;
+  Pixel_Box box{};
+  if (!plan_upright(texture, corners, color, job, opaque, box)) return false;
   std::vector<Span_Job> *jobs = nullptr;
   const std::vector<SDL_Vertex> &to = batcher_.destination(texture.texture, opaque, box, fast_paths, &jobs);
   if (job.rect.x0 < job.rect.x1 && job.rect.y0 < job.rect.y1) {
     job.at = to.size();
+    Span_Target target;
     target.jobs = jobs;
+    target.covered = clear_pending_ ? &covered_ : nullptr;
     note_span(job, target);
     stats.triangles_drawn += 2;
+  }
+  return true;
+}
+
+void Video_Impl::finish_pending() {
+  flush();
+  if (clear_pending_) clear_unless_covered();
+  SDL_RenderFlush(renderer);
+}
+
+bool Video_Impl::fill_upright_now(const Texture_Entry &texture, const Tri_Vertex (&corners)[4],
+                                  const Color &color) {
+  Span_Job job;
+  bool opaque = false;
+  Pixel_Box box{};
+  if (!plan_upright(texture, corners, color, job, opaque, box)) return false;
+  if (job.rect.x0 < job.rect.x1 && job.rect.y0 < job.rect.y1) {
+    fill_span_rect(batcher_.picture(), job.source, job.rect, job.paint);
+    stats.triangles_drawn += 2;
+    ++stats.filled_at_once;
   }
   return true;
 }
@@ -317,6 +346,29 @@ namespace {
 detail::Video_Impl &impl(Video &video) {
   return static_cast<detail::Video_Impl &>(video);
 }
+
+using Corners = detail::Video_Impl::Tri_Vertex[4];
+
+// The corners of render_image's picture: top-left, top-right, bottom-right,
+// bottom-left before turning.
+void image_corners(const Point2f &upper_left, const Point2f &lower_right, float angle, float scale,
+                   const Point2f &rotation_point, bool flipped, Corners &corners) {
+  // Upright is the common case: cos 0 is 1 and sin ±0 is that same zero.
+  const double c = angle == 0.0f ? 1.0 : std::cos(static_cast<double>(angle));
+  const double s = angle == 0.0f ? static_cast<double>(angle) : std::sin(static_cast<double>(angle));
+  const double cx = rotation_point.x, cy = rotation_point.y;
+  // Scale about the rotation point, then turn counter-clockwise as seen with y down.
+  const auto place = [&](double x, double y, double u, double v) {
+    const double dx = (x - cx) * scale, dy = (y - cy) * scale;
+    return detail::Video_Impl::Tri_Vertex{cx + dx * c + dy * s, cy - dx * s + dy * c, u, v};
+  };
+  const double u0 = flipped ? 1.0 : 0.0, u1 = flipped ? 0.0 : 1.0;
+  corners[0] = place(upper_left.x, upper_left.y, u0, 0.0);
+  corners[1] = place(lower_right.x, upper_left.y, u1, 0.0);
+  corners[2] = place(lower_right.x, lower_right.y, u1, 1.0);
+  corners[3] = place(upper_left.x, lower_right.y, u0, 1.0);
+}
+
 } // namespace
 
 void Video::set_title(const std::string &title) {
@@ -364,24 +416,53 @@ void Video::render_image(const std::string &texture, const Point2f &upper_left, 
     draws.push_back(
         Draw_Record{texture, upper_left, lower_right, angle, rotation_point, scale, flipped, color});
   const auto &entry = static_cast<detail::Texture_Database &>(get_Textures()).get(texture);
-  // Upright is the common case: cos 0 is 1 and sin ±0 is that same zero.
-  const double c = angle == 0.0f ? 1.0 : std::cos(static_cast<double>(angle));
-  const double s = angle == 0.0f ? static_cast<double>(angle) : std::sin(static_cast<double>(angle));
-  const double cx = rotation_point.x, cy = rotation_point.y;
-  // Scale about the rotation point, then turn counter-clockwise as seen with y down.
-  const auto place = [&](double x, double y, double u, double v) {
-    const double dx = (x - cx) * scale, dy = (y - cy) * scale;
-    return detail::Video_Impl::Tri_Vertex{cx + dx * c + dy * s, cy - dx * s + dy * c, u, v};
-  };
-  const double u0 = flipped ? 1.0 : 0.0, u1 = flipped ? 0.0 : 1.0;
-  const auto a = place(upper_left.x, upper_left.y, u0, 0.0);
-  const auto b = place(lower_right.x, upper_left.y, u1, 0.0);
-  const auto d2 = place(lower_right.x, lower_right.y, u1, 1.0);
-  const auto e = place(upper_left.x, lower_right.y, u0, 1.0);
-  const Color colors[4] = {color, color, color, color};
-  const detail::Video_Impl::Tri_Vertex corners[4] = {a, b, d2, e};
+  Corners corners;
+  image_corners(upper_left, lower_right, angle, scale, rotation_point, flipped, corners);
   if (angle == 0.0f && !flipped && impl(*this).draw_upright(entry, corners, color)) return;
+  const Color colors[4] = {color, color, color, color};
   impl(*this).draw_polygon(entry, corners, colors, 4);
+}
+
+void Video::render_images(const std::vector<Image_Draw> &images) {
+  detail::Video_Impl &self = impl(*this);
+  auto &textures = static_cast<detail::Texture_Database &>(get_Textures());
+  const std::string *name = nullptr;
+  const detail::Texture_Entry *entry = nullptr;
+  // While nothing waits to be sent, an upright picture inside the view is
+  // filled into the picture at once: none of the batching per picture. One
+  // the span loop cannot draw so (mirrored, turned, crossing the view's
+  // edge) is drawn as usual, and what waits is sent again before the next,
+  // as long as pictures filled at once pay for it.
+  const std::size_t filled_before = self.stats.filled_at_once;
+  std::size_t finishes = 0;
+  bool ready = false;
+  for (const Image_Draw &image : images) {
+    if (record_draws)
+      draws.push_back(Draw_Record{*image.texture, image.upper_left, image.lower_right, image.angle,
+                                  image.rotation_point, 1.0f, image.flipped, image.color});
+    if (image.texture != name) {
+      entry = &textures.get(*image.texture);
+      name = image.texture;
+    }
+    Corners corners;
+    image_corners(image.upper_left, image.lower_right, image.angle, 1.0f, image.rotation_point, image.flipped,
+                  corners);
+    const bool upright = image.angle == 0.0f && !image.flipped;
+    if (upright && !ready && finishes < 4 + (self.stats.filled_at_once - filled_before) / 4 &&
+        self.fills_directly()) {
+      self.finish_pending();
+      ++finishes;
+      ready = true;
+    }
+    if (upright && ready) {
+      if (self.fill_upright_now(*entry, corners, image.color)) continue;
+    } else if (upright && self.draw_upright(*entry, corners, image.color)) {
+      continue;
+    }
+    const Color colors[4] = {image.color, image.color, image.color, image.color};
+    self.draw_polygon(*entry, corners, colors, 4);
+    ready = false;
+  }
 }
 
 void Video::render(const Quadrilateral<Vertex2f_Texture> &quad) {

@@ -29,6 +29,18 @@ struct Draw_Record {
   Color color;
 };
 
+// One picture of many drawn by Video::render_images: render_image's
+// arguments at scale 1. texture must outlive the call.
+struct Image_Draw {
+  const std::string *texture = nullptr;
+  Point2f upper_left;
+  Point2f lower_right;
+  Point2f rotation_point;
+  float angle = 0.0f;
+  bool flipped = false;
+  Color color;
+};
+
 struct Text_Record {
   std::string font;
   std::string text;
@@ -59,6 +71,12 @@ public:
   void render_image(const std::string &texture, const Point2f &upper_left, const Point2f &lower_right,
                     float angle, float scale, const Point2f &rotation_point, bool flipped,
                     const Color &color);
+
+  // Draw the pictures in order, each as render_image would at scale 1 (the
+  // same pixels, the same records): without that call's work per picture
+  // where many small upright ones lie inside the view, as in a zoomed-out
+  // level.
+  void render_images(const std::vector<Image_Draw> &images);
 
   // Draw one textured quadrilateral (wrapping textures are tiled).
   void render(const Quadrilateral<Vertex2f_Texture> &quad);

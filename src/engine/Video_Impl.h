@@ -44,6 +44,15 @@ public:
   // bottom-left) drawn as draw_polygon would where the span loop fills it;
   // false otherwise (nothing drawn).
   bool draw_upright(const Texture_Entry &texture, const Tri_Vertex (&corners)[4], const Color &color);
+  // Whether fill_upright_now may draw at all (the span loop is on).
+  bool fills_directly() const { return fast_paths && direct_copies && own_fill; }
+  // Sends everything drawn so far and lets SDL draw it (the frame's clear
+  // too): the picture then holds every pixel drawn, for fill_upright_now.
+  void finish_pending();
+  // What draw_upright draws, filled into the picture at once; the picture
+  // must be finished (nothing drawn since finish_pending) for the pixels to
+  // come in order. False otherwise (nothing drawn).
+  bool fill_upright_now(const Texture_Entry &texture, const Tri_Vertex (&corners)[4], const Color &color);
   // A convex polygon whose texture coordinates vary affinely over it.
   void draw_polygon(const Texture_Entry &texture, const Tri_Vertex *vertices, const Color *colors,
                     std::size_t count);
@@ -71,6 +80,10 @@ private:
   std::size_t next_recent_color_ = 0;
   // A finite colour as SDL's, through the recent ones.
   SDL_Color sdl_color(const Color &color);
+  // draw_upright's rectangle: its own job, whether it is opaque and the
+  // pixels it may touch; false where the span loop does not draw it so.
+  bool plan_upright(const Texture_Entry &texture, const Tri_Vertex (&corners)[4], const Color &color,
+                    Span_Job &job, bool &opaque, Pixel_Box &box);
   void clear_unless_covered();
   // The clear still to come in this frame, and the opaque copies drawn
   // before it (picture pixels).

@@ -18,6 +18,8 @@ struct Video_Statistics {
   std::size_t copies_split = 0;
   // Frames whose clear was left out: opaque copies covered the picture.
   std::size_t clears_left_out = 0;
+  // Pictures of Video::render_images filled into the picture at once.
+  std::size_t filled_at_once = 0;
 };
 
 } // namespace Zeni

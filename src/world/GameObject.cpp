@@ -58,6 +58,18 @@ bool GameObject::mayTouch(const GameObject &other) const {
   return boundingRadius() + other.boundingRadius() > distanceTo(other);
 }
 
+void GameObject::addLayers(std::vector<Zeni::Image_Draw> &out) const {
+  const Vector2 half = size / 2.0f;
+  const Zeni::Point2f upperLeft(position.x - half.x, position.y - half.y);
+  const Zeni::Point2f lowerRight(position.x + half.x, position.y + half.y);
+  const Zeni::Point2f centre(position.x, position.y);
+  for (std::size_t i = 0; i < textureNames.size(); ++i) {
+    if (textureNames[i].empty()) continue;
+    const Zeni::Color color = i < layerColors.size() ? layerColors[i] : Zeni::Color();
+    out.push_back(Zeni::Image_Draw{&textureNames[i], upperLeft, lowerRight, centre, angle, flipped, color});
+  }
+}
+
 void GameObject::render() const {
   const Vector2 half = size / 2.0f;
   const Zeni::Point2f upperLeft(position.x - half.x, position.y - half.y);

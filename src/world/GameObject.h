@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/Color.h"
+#include "engine/Video.h"
 #include "world/ConvexPolygon.h"
 #include "world/Vector2.h"
 
@@ -47,4 +48,6 @@ public:
   // Bounding circles overlap (strictly).
   bool mayTouch(const GameObject &other) const;
   void render() const;
+  // What render draws, added to a list for Zeni::Video::render_images.
+  void addLayers(std::vector<Zeni::Image_Draw> &out) const;
 };

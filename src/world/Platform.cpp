@@ -44,6 +44,18 @@ void Platform::render() const {
   standIn.GameObject::render();
 }
 
+void Platform::addLayers(std::vector<Zeni::Image_Draw> &out) const {
+  if (textureNames.empty() || textureNames[0].empty() || Zeni::get_Textures().contains(textureNames[0])) {
+    GameObject::addLayers(out);
+    return;
+  }
+  static const std::string standIn = Zeni::missing_texture_name;
+  const Vector2 half = size / 2.0f;
+  out.push_back(Zeni::Image_Draw{&standIn, Zeni::Point2f(position.x - half.x, position.y - half.y),
+                                 Zeni::Point2f(position.x + half.x, position.y + half.y),
+                                 Zeni::Point2f(position.x, position.y), angle, false, Zeni::Color()});
+}
+
 std::string Platform::pictureFor(const std::string &name) {
   if (name.empty() || Zeni::get_Textures().contains(name)) return name;
   return Zeni::missing_texture_name;

@@ -28,6 +28,8 @@ public:
   // Draws the platform; a texture that is not installed is drawn as the
   // engine's stand-in picture, while textureNames keeps the name.
   void render() const;
+  // What render draws, added to a list for Zeni::Video::render_images.
+  void addLayers(std::vector<Zeni::Image_Draw> &out) const;
   // The texture to draw for name: name itself when installed, else the
   // stand-in; "" (no picture) stays "".
   static std::string pictureFor(const std::string &name);

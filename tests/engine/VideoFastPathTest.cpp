@@ -343,6 +343,87 @@ TEST_F(VideoFastPathTest, BandsCrossingTheEdgesAtManyScalesMatch) {
   EXPECT_GT(Zeni::Testing::statistics().copies_split, split_before) << "the bands should have been split";
 }
 
+// Many pictures drawn in one call are the pictures render_image draws one by
+// one: the same pixels, in their place among what is drawn before and after
+// them, and the same records.
+TEST_F(VideoFastPathTest, PicturesDrawnInOneCallMatchThemDrawnOneByOne) {
+  Zeni::Video &v = video();
+  // The first is see-through, the others opaque.
+  const std::string names[] = {"Pattern", "Ramp", "White", "Split", "Strip"};
+  // As an editor shows a level zoomed out: small upright pictures of
+  // interleaved textures, overlapping, some tinted or faded; a few mirrored,
+  // turned, of no size, or drawn the long way as SDL would draw them (an
+  // opaque picture tinted, one crossing the view's edges).
+  const auto crowd = [&names](std::uint32_t seed, int count) {
+    Random random{seed};
+    std::vector<Zeni::Image_Draw> images;
+    for (int i = 0; i < count; ++i) {
+      const float x = random.uniform(-215.0f, 1390.0f), y = random.uniform(-160.0f, 1040.0f);
+      const float w = i % 83 == 0 ? random.uniform(-3.0f, 0.0f) : random.uniform(2.0f, 45.0f);
+      const float h = random.uniform(2.0f, 30.0f);
+      const int k = random.below(5);
+      Zeni::Image_Draw image;
+      image.texture = &names[k];
+      image.upper_left = Point2f(x, y);
+      image.lower_right = Point2f(x + w, y + h);
+      image.rotation_point = Point2f(x + w / 2, y + h / 2);
+      image.angle = i % 97 == 0 ? random.uniform(-3.0f, 3.0f) : 0.0f;
+      image.flipped = i % 89 == 0;
+      if ((k == 0 && i % 2 == 0) || i % 101 == 0)
+        image.color = Color(1.0f, random.uniform(0.2f, 1.0f), 1.0f, random.uniform(0.2f, 1.0f));
+      if (i % 7 == 0) image.color = Color(random.uniform(0.0f, 1.0f), 1.0f, 1.0f, 1.0f);
+      images.push_back(image);
+    }
+    return images;
+  };
+  const std::vector<Zeni::Image_Draw> first = crowd(31u, 3000), second = crowd(77u, 400);
+  const auto scene = [&] {
+    v.set_2d({Point2f(-200.0f, -150.0f), Point2f(1400.0f, 1050.0f)}, {Point2i(0, 0), Point2i(800, 600)});
+    // A backdrop still waiting to be sent when the pictures come.
+    v.render(quad("PatternTile", Color(), Point2f(-300, -200), Point2f(-0.3f, 0.2f), Point2f(1500, -200),
+                  Point2f(37.7f, 0.2f), Point2f(1500, 1100), Point2f(37.7f, 28.9f), Point2f(-300, 1100),
+                  Point2f(-0.3f, 28.9f)));
+    v.render_image("Pattern", Point2f(100, 100), Point2f(500, 400), 0.2f, 1.0f, Point2f(300, 250), false,
+                   Color());
+    v.render_images(first);
+    // Drawn after them, over them.
+    v.render_rectangle(Point2f(300, 300), Point2f(700, 340), Color(1.0f, 0.2f, 0.9f, 0.3f));
+    v.render_image("Ramp", Point2f(0, 500), Point2f(900, 700), 0.0f, 1.0f, Point2f(), false,
+                   Color(0.6f, 1, 1, 1));
+    // In a smaller viewport, whose clip cuts what crosses it.
+    v.set_2d({Point2f(0.0f, 0.0f), Point2f(1200.0f, 900.0f)}, {Point2i(500, 50), Point2i(700, 250)});
+    v.render_images(second);
+  };
+  const std::size_t before = Zeni::Testing::statistics().filled_at_once;
+  compare(scene);
+  EXPECT_GT(Zeni::Testing::statistics().filled_at_once - before, 1000u)
+      << "most pictures should be filled at once";
+
+  // The records are those of render_image.
+  v.record_draws = true;
+  Zeni::Testing::begin_frame();
+  v.render_images(first);
+  const std::vector<Zeni::Draw_Record> together = v.draws;
+  Zeni::Testing::end_frame();
+  Zeni::Testing::begin_frame();
+  for (const Zeni::Image_Draw &image : first)
+    v.render_image(*image.texture, image.upper_left, image.lower_right, image.angle, 1.0f,
+                   image.rotation_point, image.flipped, image.color);
+  const std::vector<Zeni::Draw_Record> alone = v.draws;
+  Zeni::Testing::end_frame();
+  v.record_draws = false;
+  ASSERT_EQ(together.size(), alone.size());
+  const auto same = [](const Zeni::Draw_Record &a, const Zeni::Draw_Record &b) {
+    const auto point = [](const Point2f &p, const Point2f &q) { return p.x == q.x && p.y == q.y; };
+    return a.texture == b.texture && point(a.upper_left, b.upper_left) &&
+           point(a.lower_right, b.lower_right) && a.angle == b.angle &&
+           point(a.rotation_point, b.rotation_point) && a.scale == b.scale && a.flipped == b.flipped &&
+           a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
+           a.color.a == b.color.a;
+  };
+  for (std::size_t i = 0; i < alone.size(); ++i) EXPECT_TRUE(same(together[i], alone[i])) << "record " << i;
+}
+
 TEST_F(VideoFastPathTest, ABatchStillPendingWhenTheTextCacheIsRenewedIsDrawn) {
   // The text cache holds 256 texts; the 257th renews it, destroying the
   // textures of the earlier ones while the last of them may wait to be sent.
@@ -393,6 +474,18 @@ TEST_F(VideoFastPathTest, TheClearIsLeftOutOnlyWhenOpaqueCopiesCoverThePicture) 
          busyScene(video());
        },
        true},
+      {"small pictures in one call, first in the frame",
+       [&] {
+         std::vector<Zeni::Image_Draw> images(60);
+         const std::string band = "Band";
+         for (std::size_t i = 0; i < images.size(); ++i) {
+           const float x = static_cast<float>(i % 10) * 80.0f, y = static_cast<float>(i / 10) * 100.0f;
+           images[i] = Zeni::Image_Draw{
+               &band, Point2f(x, y), Point2f(x + 40.0f, y + 60.0f), Point2f(x, y), 0.0f, false, Color()};
+         }
+         video().render_images(images);
+       },
+       false},
       {"nothing", [] {}, false},
   };
   for (const Case &c : cases) {
