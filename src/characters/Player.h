@@ -18,32 +18,38 @@
 #include <memory>
 #include <vector>
 
-class Player {
+class alignas(64) Player {
 public:
   // Kind codes.
   enum Kind : int { PlayerKind = 0, CivilianKind = 1, EnemyKind = 2, BossKind = 3 };
   // Indices of controls.
   enum Control : int { Left = 0, Right = 1, Up = 2, Down = 3, Jump = 4, Fire = 5, Latch = 6 };
 
+  // What every frame reads of every character, asleep or not (its behaviour
+  // step's timers, the stuck test, the control and activity flags), comes
+  // first: with the pointer to the virtual functions it fills the object's
+  // first cache line (hence alignas). On a level of thousands of characters
+  // that line and the body's are what a sleeper costs.
   std::unique_ptr<SpriteObject> body;
+  Vector2 lastPosition;
+  float decisionInterval = 0.0f;
+  float decisionTimer = 0.0f;
+  float fireTimer = 0.0f;
+  float hurtTimer = 0.0f;
+  int kind = 0;
+  std::array<bool, 7> controls{};
+  bool active = true;
+  bool toRemove = false;
+  bool humanBody = false;
+
   std::unique_ptr<SpriteObject> storedBody;
   std::unique_ptr<Weapon> weapon;
-  bool active = true;
   int colourIndex = 0;
-  bool humanBody = false;
-  int kind = 0;
-  Vector2 lastPosition;
   float jumpVelocity = 0.0f;
   float walkSpeed = 0.0f;
   // The civilian being leapt onto; resolves to null once it is destroyed.
   WeakRef<Player> leapTarget;
   float attackTimer = 0.0f;
-  bool toRemove = false;
-  float decisionInterval = 0.0f;
-  float decisionTimer = 0.0f;
-  float fireTimer = 0.0f;
-  float hurtTimer = 0.0f;
-  std::array<bool, 7> controls{};
 
   // The play state's agents filed by their bodies' centres, for an agent's
   // search for others close by; not owned, null outside a play state (the

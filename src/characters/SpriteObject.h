@@ -8,7 +8,9 @@
 
 #include <string>
 
-class SpriteObject : public GameObject {
+// Aligned to a cache line so that the place (the base's last field) and the
+// health, which the play state reads of every body every frame, share one.
+class alignas(64) SpriteObject : public GameObject {
 public:
   int health = 0;
   int maxHealth = 0;

@@ -7,9 +7,9 @@
 GameObject::GameObject(const Vector2 &position_, const Vector2 &size_, float angle_, const Vector2 &velocity_,
                        float angularVelocity_, const Vector2 &acceleration_, float angularAcceleration_)
     : shape(ConvexPolygon::fromCorners(position_ - size_ / 2.0f, position_ + size_ / 2.0f)), size(size_),
-      velocity(velocity_), acceleration(acceleration_), position(position_), previousPosition(position_),
-      angle(angle_), previousAngle(angle_), angularVelocity(angularVelocity_),
-      angularAcceleration(angularAcceleration_) {}
+      velocity(velocity_), acceleration(acceleration_), previousPosition(position_), angle(angle_),
+      previousAngle(angle_), angularVelocity(angularVelocity_), angularAcceleration(angularAcceleration_),
+      position(position_) {}
 
 void GameObject::resize(const Vector2 &newSize) {
   const Vector2 ratio = newSize / size;

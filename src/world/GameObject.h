@@ -21,7 +21,6 @@ public:
   Vector2 size;
   Vector2 velocity;
   Vector2 acceleration;
-  Vector2 position;
   Vector2 previousPosition;
   float angle = 0.0f;
   float previousAngle = 0.0f;
@@ -30,6 +29,9 @@ public:
   float mass = 1.0f;
   float inertia = 0.0f;
   float restitution = 0.0f;
+  // Last, so that a derived class's first fields share its cache line (a
+  // character's body: its health, read with the place every frame).
+  Vector2 position;
 
   GameObject(const Vector2 &position, const Vector2 &size, float angle = 0.0f,
              const Vector2 &velocity = Vector2(), float angularVelocity = 0.0f,
