@@ -339,8 +339,10 @@ void PlayState::runFrame(float dt) {
       attackStep(character);
     }
     character.update(dt);
-    if (agentGrid_.filed(i)) agentGrid_.move(i, Box::at(character.body->position));
-    if (character.active) awake_.push_back(i);
+    if (character.active) {
+      if (agentGrid_.filed(i)) agentGrid_.move(i, Box::at(character.body->position));
+      awake_.push_back(i);
+    }
     if (character.controls[Player::Latch]) latching_.push_back(i);
     leaving = leaving || character.toRemove;
   }
@@ -517,7 +519,10 @@ bool PlayState::fileAgents() {
   for (std::size_t i = 0; same && i < characters.size(); ++i)
     same = filedCharacters_[i] == characters[i].get();
   if (same) {
-    for (const std::size_t i : filedAgents_) agentGrid_.move(i, Box::at(characters[i]->body->position));
+    // Since the last pass filed them, only the landing of the characters
+    // awake then has moved a body (a sleeper keeps still).
+    for (const std::size_t i : awake_)
+      if (agentGrid_.filed(i)) agentGrid_.move(i, Box::at(characters[i]->body->position));
     return false;
   }
   filedCharacters_.resize(characters.size());
