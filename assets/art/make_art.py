@@ -95,6 +95,7 @@ def textures():
     figures += f'<g transform="translate(56.5,40.5)">{things.laser_gun()}</g>{people.agent_arm()}</g>'
     d, b = scenes.title_screen(green, figures)
     t["TitleScreen"] = sprite(800, 600, b, d + green_defs, scale=1)
+    t["TitleScreen"]["start"] = True  # the first screen's: decoded while the window opens
     weapons = [("#ff4a4a", things.uzi(), 25, 25), ("#fff04a", things.laser_gun(), 25, 25),
                ("#c0c0c0", things.shuriken(), 25, 25), ("#ffa63a", things.big_gun(), 80, 40)]
     weapons = [w + (people.mark_patch(m),) for w, m in zip(weapons, people.MARKS)]
@@ -178,7 +179,8 @@ def write_config(data, t):
     for name in sorted(t):
         wrap = "true" if t[name].get("wrap") else "false"
         use = f' use="{t[name]["use"]}"' if t[name].get("use") else ""
-        lines.append(f'  <texture name="{name}" file="textures/{name}.png" wrap="{wrap}"{use}/>')
+        start = ' start="true"' if t[name].get("start") else ""
+        lines.append(f'  <texture name="{name}" file="textures/{name}.png" wrap="{wrap}"{use}{start}/>')
     lines.append("</textures>")
     os.makedirs(os.path.join(data, "config"), exist_ok=True)
     with open(os.path.join(data, "config", "textures.xml"), "w") as f:

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +49,12 @@ struct Context {
   std::unique_ptr<Font_Database> fonts;
   std::unique_ptr<Sound_Database> sounds;
   std::unique_ptr<Color_Database> colors;
+  // In a window, the three databases the bootstrap obtains first are read on
+  // helpers while the window opens; obtaining one takes it from here (with
+  // the fault it met). Invalid when there is none to take.
+  std::future<std::unique_ptr<Texture_Database>> textures_ahead;
+  std::future<std::unique_ptr<Font_Database>> fonts_ahead;
+  std::future<std::unique_ptr<Sound_Database>> sounds_ahead;
 
   // A window's settings and devices (owned by the engine); null headless,
   // where the player's settings are the defaults, kept here and never saved.

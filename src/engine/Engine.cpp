@@ -33,8 +33,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -258,6 +261,27 @@ Options parse_options(const std::vector<std::string> &args) {
 
 // ------------------------------------------------------------------ engine
 
+namespace {
+
+// Runs read on a helper thread; an invalid future (read when first
+// obtained, then) when no thread can be had.
+template <typename Database>
+std::future<std::unique_ptr<Database>> read_ahead(std::function<std::unique_ptr<Database>()> read) {
+  try {
+    return std::async(std::launch::async, [read = std::move(read)] {
+      // SDL frees a thread's error message only for threads it made itself.
+      struct Cleanup {
+        ~Cleanup() { SDL_TLSCleanup(); }
+      } cleanup;
+      return read();
+    });
+  } catch (const std::system_error &) {
+    return {};
+  }
+}
+
+} // namespace
+
 struct Engine::Impl {
   detail::Context ctx;
   std::vector<Scripted_Event> script;
@@ -274,9 +298,18 @@ struct Engine::Impl {
   bool vsync = false;
   int mouse_x = 0;
   int mouse_y = 0;
-  std::uint64_t last_frame_ms = 0;
+  std::optional<std::uint64_t> last_frame_ms; // none before the first frame
   // A window's settings and devices; none headless.
   std::unique_ptr<detail::Devices> devices;
+  // Opens the sound device while the window opens, then reads the sounds
+  // for it: sets audio_opened and sounds_read or sounds_fault.
+  std::jthread audio_opener;
+  bool audio_opened = false;
+  std::unique_ptr<detail::Sound_Database> sounds_read;
+  std::exception_ptr sounds_fault;
+
+  void open_audio();
+  void adopt_audio();
 
   void start(const Options &options);
   void teardown();
@@ -331,9 +364,8 @@ void Engine::Impl::start(const Options &options) {
   ctx.renderer = SDL_CreateSoftwareRenderer(ctx.target);
   if (!ctx.renderer) throw Error(fill(tr("Cannot create the software renderer: {0}"), {SDL_GetError()}));
   if (!ctx.headless) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-      throw Error(fill(tr("Cannot open video: {0}"), {SDL_GetError()}));
-    sdl_video = true;
+    // The player's settings first: their language is that of every message
+    // from here on, the helpers' included.
     std::string settings;
     try {
       settings = settings_path();
@@ -344,6 +376,36 @@ void Engine::Impl::start(const Options &options) {
     devices = std::make_unique<detail::Devices>(ctx, settings);
     if (!devices->settings().language.empty()) start_translation(devices->settings().language);
     ctx.devices = devices.get();
+    // Opening the window takes most of the start: meanwhile helpers read
+    // the pictures' list (decoding the first screen's) and the fonts, and
+    // open the sound device and read the sounds for it. SDL's audio driver
+    // itself starts here: SDL's counts of started parts are not shared
+    // safely between threads.
+    ctx.textures_ahead = read_ahead<detail::Texture_Database>([] {
+      auto textures = std::make_unique<detail::Texture_Database>(data_file("config/textures.xml"));
+      textures->decode_start_pictures();
+      return textures;
+    });
+    ctx.fonts_ahead = read_ahead<detail::Font_Database>(
+        [] { return std::make_unique<detail::Font_Database>(data_file("config/fonts.xml")); });
+    detail::silence_alsa_messages();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      sdl_audio = true;
+      try {
+        audio_opener = std::jthread([this] {
+          open_audio();
+          SDL_TLSCleanup();
+        });
+      } catch (const std::system_error &) {
+        open_audio();
+      }
+    } else {
+      ctx.sounds_ahead = read_ahead<detail::Sound_Database>(
+          [] { return std::make_unique<detail::Sound_Database>(data_file("config/sounds.xml"), false); });
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+      throw Error(fill(tr("Cannot open video: {0}"), {SDL_GetError()}));
+    sdl_video = true;
     int window_w = w, window_h = h;
     devices->initial_size(window_w, window_h);
     ctx.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_w, window_h,
@@ -358,19 +420,8 @@ void Engine::Impl::start(const Options &options) {
     // Files dropped on the window arrive as events.
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
 
+    adopt_audio();
     // Without an audio device the game runs silent.
-    detail::silence_alsa_messages();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-      sdl_audio = true;
-      Mix_Init(MIX_INIT_OGG);
-      // SDL's close waits two buffers' time for the device to drain: a short
-      // buffer keeps that (and the delay before a sound is heard) small.
-      if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 512) == 0) {
-        ctx.audio_open = true;
-        // Two play states of 25 sources each, and spare.
-        Mix_AllocateChannels(64);
-      }
-    }
     if (!ctx.audio_open) std::cerr << tr("velquor: no sound device; playing without sound") << '\n';
     // Gamepads are optional too.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) sdl_pads = true;
@@ -390,26 +441,70 @@ void Engine::Impl::start(const Options &options) {
   get_Game().trace_out = options.trace ? (options.trace_out ? options.trace_out : &std::cout) : nullptr;
 }
 
+// On the helper, while nothing else uses SDL's audio or the mixer.
+void Engine::Impl::open_audio() {
+  Mix_Init(MIX_INIT_OGG);
+  // SDL's close waits two buffers' time for the device to drain: a short
+  // buffer keeps that (and the delay before a sound is heard) small.
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 512) == 0) {
+    audio_opened = true;
+    // Two play states of 25 sources each, and spare.
+    Mix_AllocateChannels(64);
+  }
+  try {
+    sounds_read = std::make_unique<detail::Sound_Database>(data_file("config/sounds.xml"), audio_opened);
+  } catch (...) {
+    sounds_fault = std::current_exception();
+  }
+}
+
+// Waits for the helper; from here on the sound device is the main thread's.
+void Engine::Impl::adopt_audio() {
+  if (audio_opener.joinable()) audio_opener.join();
+  if (audio_opened) ctx.audio_open = true;
+  audio_opened = false;
+  if (!sounds_read && !sounds_fault) return;
+  std::promise<std::unique_ptr<detail::Sound_Database>> sounds;
+  if (sounds_fault)
+    sounds.set_exception(sounds_fault);
+  else
+    sounds.set_value(std::move(sounds_read));
+  sounds_fault = nullptr;
+  ctx.sounds_ahead = sounds.get_future();
+}
+
 void Engine::Impl::teardown() {
   Game &game = get_Game();
   game.trace_out = nullptr;
   if (detail::context_or_null() != &ctx) return;
+  if (audio_opener.joinable()) adopt_audio(); // a start that failed meanwhile
+  // What was read ahead and never obtained (each waits for its helper).
+  ctx.sounds_ahead = {};
+  ctx.fonts_ahead = {};
+  ctx.textures_ahead = {};
+  // Nothing plays from here on, and the device closes on a helper while the
+  // states save and the window closes: SDL's close waits out two buffers'
+  // time however silent they are. Every sound call after this is silent.
+  std::jthread audio_closer;
+  if (ctx.audio_open) {
+    Mix_HaltChannel(-1);
+    detail::release_music();
+    ctx.audio_open = false;
+    try {
+      audio_closer = std::jthread([] {
+        Mix_CloseAudio();
+        SDL_TLSCleanup();
+      });
+    } catch (const std::system_error &) {
+      Mix_CloseAudio();
+    }
+  }
   // States first: their destructors may still use the engine (an editor saves).
   game.clear();
   ctx.fonts.reset();
   ctx.textures.reset();
   ctx.colors.reset();
-  detail::release_music();
-  ctx.sounds.reset();
-  if (ctx.audio_open) {
-    Mix_HaltChannel(-1); // nothing left to drain
-    Mix_CloseAudio();
-  }
-  ctx.audio_open = false;
-  if (sdl_audio) {
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+  detail::release_music(); // what the states' destructors left
   ctx.devices = nullptr;
   devices.reset();
   if (sdl_pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -419,6 +514,13 @@ void Engine::Impl::teardown() {
   if (ctx.target) SDL_FreeSurface(ctx.target);
   if (ctx.window) SDL_DestroyWindow(ctx.window);
   if (sdl_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (audio_closer.joinable()) audio_closer.join();
+  // The mixer's sounds, once it no longer plays any.
+  ctx.sounds.reset();
+  if (sdl_audio) {
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
   IMG_Quit();
   if (ttf) TTF_Quit();
   SDL_Quit();
@@ -668,7 +770,8 @@ bool Engine::step() {
   if (m.ctx.window && !m.vsync) {
     // No vsync: keep a window near 60 frames a second.
     const std::uint64_t now = detail::raw_ms();
-    if (now - m.last_frame_ms < 16) SDL_Delay(static_cast<Uint32>(16 - (now - m.last_frame_ms)));
+    if (m.last_frame_ms && now - *m.last_frame_ms < 16)
+      SDL_Delay(static_cast<Uint32>(16 - (now - *m.last_frame_ms)));
     m.last_frame_ms = detail::raw_ms();
   }
   if (m.ctx.options.frames && m.frame >= *m.ctx.options.frames) m.finish();

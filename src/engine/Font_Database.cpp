@@ -50,7 +50,10 @@ std::vector<std::string> Font_Database::names() const {
 
 Fonts &get_Fonts() {
   detail::Context &ctx = detail::context();
-  if (!ctx.fonts) ctx.fonts = std::make_unique<detail::Font_Database>(data_file("config/fonts.xml"));
+  if (!ctx.fonts)
+    ctx.fonts = ctx.fonts_ahead.valid()
+                    ? ctx.fonts_ahead.get() // read while the window opened; rethrows its fault
+                    : std::make_unique<detail::Font_Database>(data_file("config/fonts.xml"));
   return *ctx.fonts;
 }
 

@@ -73,10 +73,9 @@ double sound_length(const std::string &bytes, const std::string &path) {
 
 } // namespace
 
-Sound_Database::Sound_Database(const std::string &path) {
+Sound_Database::Sound_Database(const std::string &path, bool audio) {
   pugi::xml_document doc;
   const pugi::xml_node root = load_xml(doc, path, "sounds");
-  const bool audio = context().audio_open;
   try {
     for (const pugi::xml_node node : root.children("sound")) {
       const std::string name = required(node, "name", path);
@@ -109,8 +108,8 @@ Sound_Database::Sound_Database(const std::string &path) {
 }
 
 Sound_Database::~Sound_Database() {
-  if (!context().audio_open) return;
-  Mix_HaltChannel(-1);
+  // The engine may have closed the device already (the chunks stay its own).
+  if (context().audio_open) Mix_HaltChannel(-1);
   for (auto &entry : entries_) Mix_FreeChunk(entry.second.chunk);
 }
 
@@ -135,7 +134,11 @@ const Sound_Entry &Sound_Database::get(const std::string &name) const {
 
 Sounds &get_Sounds() {
   detail::Context &ctx = detail::context();
-  if (!ctx.sounds) ctx.sounds = std::make_unique<detail::Sound_Database>(data_file("config/sounds.xml"));
+  if (!ctx.sounds)
+    ctx.sounds =
+        ctx.sounds_ahead.valid()
+            ? ctx.sounds_ahead.get() // read while the window opened; rethrows its fault
+            : std::make_unique<detail::Sound_Database>(data_file("config/sounds.xml"), ctx.audio_open);
   return *ctx.sounds;
 }
 

@@ -21,7 +21,9 @@ struct Sound_Entry {
 
 class Sound_Database : public Sounds {
 public:
-  explicit Sound_Database(const std::string &config_path);
+  // With audio, each sound is also decoded for the open mixer. Touches
+  // nothing of the engine's: it may be made on a helper thread.
+  Sound_Database(const std::string &config_path, bool audio);
   ~Sound_Database() override;
   bool contains(const std::string &name) const override;
   double length(const std::string &name) const override;

@@ -157,6 +157,7 @@ SDL_Texture *make_texture(SDL_Renderer *renderer, SDL_Surface *surface, Texture_
 struct Texture_Database::Picture {
   Decoded job;
   std::atomic<int> state{0}; // 0 waiting, 1 being decoded, 2 decoded (or failed)
+  bool at_start = false;     // start="true": decoded with the list
   bool passed_over = false;  // another picture of its name comes later in the list
   bool made = false;         // its texture made (main thread only)
 };
@@ -186,6 +187,7 @@ Texture_Database::Texture_Database(const std::string &path) {
       job.entry.file = data_file(required(node, "file", path));
       job.entry.wrap = parse_bool(node, "wrap", false, path);
       job.entry.use = node.attribute("use").as_string();
+      picture->at_start = parse_bool(node, "start", false, path);
       pictures_.push_back(std::move(picture));
     }
   } catch (...) {
@@ -211,9 +213,10 @@ Texture_Database::Texture_Database(const std::string &path) {
   if (listFault) std::rethrow_exception(listFault);
 
   // Decoding is most of the start-up, so a picture is decoded when it is
-  // first drawn (the first screen's, before the first frame), and the helper
-  // thread decodes the smaller ones in list order from the first frame on.
-  // A later picture of a name replaces an earlier one.
+  // first drawn (or with the list, while the window opens, when it is the
+  // first screen's), and the helper thread decodes the smaller ones in list
+  // order from the first frame on. A later picture of a name replaces an
+  // earlier one.
   for (const auto &picture : pictures_) {
     Texture_Entry entry = picture->job.entry;
     entry.width = picture->job.size.width;
@@ -224,7 +227,18 @@ Texture_Database::Texture_Database(const std::string &path) {
     entries_[picture->job.name] = entry;
   }
   for (const auto &picture : pictures_) unmade_ += picture->made ? 0 : 1;
-  if (!entries_.count(missing_texture_name)) add_stand_in(context().renderer);
+}
+
+void Texture_Database::decode_start_pictures() {
+  // A fault is told when the picture is first drawn, as any picture's.
+  for (const auto &picture : pictures_) {
+    int expected = waiting;
+    if (!picture->at_start || picture->passed_over ||
+        !picture->state.compare_exchange_strong(expected, decoding, std::memory_order_acq_rel))
+      continue;
+    decode(picture->job);
+    picture->state.store(decoded, std::memory_order_release);
+  }
 }
 
 void Texture_Database::decode_helper() {
@@ -285,7 +299,9 @@ void Texture_Database::between_frames() {
 }
 
 // Magenta and black squares with a magenta frame: unmistakably not art.
-void Texture_Database::add_stand_in(SDL_Renderer *renderer) {
+void Texture_Database::add_stand_in() {
+  if (entries_.count(missing_texture_name)) return;
+  SDL_Renderer *renderer = context().renderer;
   constexpr int side = 64, square = 8;
   SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) throw Error(std::string("Cannot make the stand-in texture: ") + SDL_GetError());
@@ -381,8 +397,12 @@ const Texture_Entry &Texture_Database::get(const std::string &name) const {
 
 Textures &get_Textures() {
   detail::Context &ctx = detail::context();
-  if (!ctx.textures)
-    ctx.textures = std::make_unique<detail::Texture_Database>(data_file("config/textures.xml"));
+  if (!ctx.textures) {
+    ctx.textures = ctx.textures_ahead.valid()
+                       ? ctx.textures_ahead.get() // read while the window opened; rethrows its fault
+                       : std::make_unique<detail::Texture_Database>(data_file("config/textures.xml"));
+    ctx.textures->add_stand_in();
+  }
   return *ctx.textures;
 }
 

@@ -1,8 +1,9 @@
 // The texture database: the pictures listed in config/textures.xml, found by
 // name (sizes in pixels, from the pictures' headers at start-up). Each is
-// decoded and made an SDL texture when first drawn; from the first frame on a
-// helper thread decodes the smaller ones ahead. Engine-private (it includes
-// SDL).
+// decoded and made an SDL texture when first drawn (those the list marks
+// start="true", the first screen's, decoded while the window opens); from
+// the first frame on a helper thread decodes the smaller ones ahead.
+// Engine-private (it includes SDL).
 #pragma once
 
 #include "engine/Databases.h"
@@ -36,7 +37,11 @@ struct Texture_Entry {
 
 class Texture_Database : public Textures {
 public:
+  // Reads the list and every picture's header. Uses no renderer: it may be
+  // made on a helper thread while the window opens, and that helper then
+  // decodes the start pictures (before the database is handed over).
   explicit Texture_Database(const std::string &config_path);
+  void decode_start_pictures();
   ~Texture_Database() override;
   bool contains(const std::string &name) const override;
   bool wraps(const std::string &name) const override;
@@ -50,10 +55,12 @@ public:
   // not decoded yet and makes textures of those it has decoded; throws the
   // fault of the first that could not be, in list order.
   void between_frames();
+  // The engine's own picture for missing_texture_name when the list has
+  // none: made on the main thread once the database is there.
+  void add_stand_in();
 
 private:
   struct Picture;
-  void add_stand_in(SDL_Renderer *renderer);
   const Texture_Entry &listed(const std::string &name) const; // throws naming it
   void make(Picture &picture) const;
   void decode_helper();

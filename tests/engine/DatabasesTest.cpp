@@ -5,6 +5,7 @@
 #include "engine/Video.h"
 #include "support/TestEnvironment.h"
 #include "support/TinyAssets.h"
+#include "support/WindowedEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,8 @@ TEST(DatabasesTest, AMissingNameIsAnErrorNamingIt) {
   for (const auto &[name, lookup] : lookups) EXPECT_NE(errorOf(lookup).find(name), std::string::npos) << name;
 }
 
+// In a window the textures, fonts and sounds are read on helpers while the
+// window opens: the fault each met is the one obtaining it reports.
 TEST(DatabasesTest, MissingCorruptOrUnreadableFilesAreErrorsNamingTheFile) {
   const struct {
     const char *what;
@@ -124,11 +127,24 @@ TEST(DatabasesTest, MissingCorruptOrUnreadableFilesAreErrorsNamingTheFile) {
        },
        [] { Zeni::get_Textures(); }, "textures/first.png"},
   };
-  for (const auto &c : cases) {
-    auto engine = engineWith(c.change);
-    const std::string message = errorOf(c.load);
-    EXPECT_NE(message.find(c.named), std::string::npos) << c.what << ": \"" << message << "\"";
-  }
+  for (const bool window : {false, true})
+    for (const auto &c : cases) {
+      std::string message;
+      if (window) {
+        velquor_test::WindowedEngine engine(
+            [&](TempWorkDir &dir) {
+              velquor_test::writeTinyAssets(dir);
+              c.change(dir);
+            },
+            false);
+        message = errorOf(c.load);
+      } else {
+        auto engine = engineWith(c.change);
+        message = errorOf(c.load);
+      }
+      EXPECT_NE(message.find(c.named), std::string::npos)
+          << (window ? "in a window, " : "headless, ") << c.what << ": \"" << message << "\"";
+    }
 }
 
 TEST(DatabasesTest, TheWindowSizeComesFromZenilibXmlAndABadOneIsAnError) {
@@ -157,8 +173,9 @@ TEST(DatabasesTest, UsingTheEngineWithoutOneRunningIsAnError) {
 
 // A picture is decoded when it is first drawn (names, sizes and wrapping
 // come from the list and the pictures' headers), and the smaller ones by a
-// helper once frames are drawn. A picture whose header is sound but whose
-// body is not is an error naming its file, whichever way it is reached.
+// helper once frames are drawn (a start picture while the window opens). A
+// picture whose header is sound but whose body is not is an error naming its
+// file, whichever way it is reached.
 TEST(DatabasesTest, APictureWithABrokenBodyIsAnErrorNamingItWhenDrawnOrDecodedAhead) {
   const auto withBrokenBody = [](TempWorkDir &d) {
     velquor_test::writeTinyAssets(d);
@@ -190,5 +207,19 @@ TEST(DatabasesTest, APictureWithABrokenBodyIsAnErrorNamingItWhenDrawnOrDecodedAh
     for (int frame = 0; frame < 100000 && message.empty(); ++frame)
       message = errorOf([&] { engine.engine().step(); });
     EXPECT_NE(message.find("textures/broken.png"), std::string::npos) << message;
+  }
+  {
+    // A start picture (decoded while the window opens) is told when drawn too.
+    velquor_test::WindowedEngine engine(
+        [&](TempWorkDir &d) {
+          withBrokenBody(d);
+          const std::string file = "file=\"textures/broken.png\"";
+          std::string xml = d.readFile("config/textures.xml");
+          xml.replace(xml.find(file), file.size(), file + " start=\"true\"");
+          d.writeFile("config/textures.xml", xml);
+        },
+        false);
+    EXPECT_EQ(Zeni::get_Textures().size("Broken"), Zeni::Point2i(40, 30));
+    EXPECT_NE(errorOf(draw).find("textures/broken.png"), std::string::npos);
   }
 }

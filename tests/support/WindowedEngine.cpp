@@ -6,8 +6,8 @@
 
 namespace velquor_test {
 
-WindowedEngine::WindowedEngine(const std::function<void(TempWorkDir &)> &prepare)
-    : dir_(std::make_unique<TempWorkDir>()) {
+WindowedEngine::WindowedEngine(const std::function<void(TempWorkDir &)> &prepare, bool linkData)
+    : dir_(std::make_unique<TempWorkDir>(linkData)) {
   if (prepare) prepare(*dir_);
   // SDL's dummy drivers unless the run asks for others (a developer's Xvfb):
   // ctest's environment does not always carry them.

@@ -15,8 +15,9 @@ namespace velquor_test {
 
 class WindowedEngine {
 public:
-  // prepare runs in the temporary folder before the engine starts.
-  explicit WindowedEngine(const std::function<void(TempWorkDir &)> &prepare = {});
+  // prepare runs in the temporary folder before the engine starts;
+  // linkData false: the folder has nothing of data/ (prepare writes it).
+  explicit WindowedEngine(const std::function<void(TempWorkDir &)> &prepare = {}, bool linkData = true);
   ~WindowedEngine();
   WindowedEngine(const WindowedEngine &) = delete;
   WindowedEngine &operator=(const WindowedEngine &) = delete;
