@@ -4,6 +4,7 @@
 #include "engine/Error.h"
 #include "engine/Gamestate.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <fstream>
@@ -53,16 +54,30 @@ private:
 
 } // namespace
 
+namespace {
+
+// Growth over the second half of the run: from the highest sample of its first
+// half to the last. Pictures are decoded when first drawn, so memory rises while
+// screens are first seen; a leak goes on rising after that.
+double secondHalfGrowth(const std::vector<MemorySample> &memory, long MemorySample::*field) {
+  if (memory.size() < 2) return 0.0;
+  const MemorySample &last = memory.back();
+  long settled = 0;
+  for (const MemorySample &m : memory)
+    if (&m != &last && m.minutes * 2.0 <= last.minutes) settled = std::max(settled, m.*field);
+  if (settled <= 0) settled = memory.front().*field;
+  if (settled <= 0) return 0.0;
+  return 100.0 * static_cast<double>(last.*field - settled) / static_cast<double>(settled);
+}
+
+} // namespace
+
 double MonkeyReport::memoryGrowthPercent() const {
-  if (memory.size() < 2 || memory.front().residentKiB <= 0) return 0.0;
-  return 100.0 * static_cast<double>(memory.back().residentKiB - memory.front().residentKiB) /
-         static_cast<double>(memory.front().residentKiB);
+  return secondHalfGrowth(memory, &MemorySample::residentKiB);
 }
 
 double MonkeyReport::heapGrowthPercent() const {
-  if (memory.size() < 2 || memory.front().heapKiB <= 0) return 0.0;
-  return 100.0 * static_cast<double>(memory.back().heapKiB - memory.front().heapKiB) /
-         static_cast<double>(memory.front().heapKiB);
+  return secondHalfGrowth(memory, &MemorySample::heapKiB);
 }
 
 bool MonkeyReport::entered(const std::string &screenPrefix) const {
@@ -98,7 +113,7 @@ void printReport(std::ostream &out, const MonkeyReport &r, int stepMs) {
     out << "  at " << m.minutes << " min: " << m.residentKiB << " KiB resident, " << m.heapKiB
         << " KiB heap\n";
   if (r.memory.size() >= 2)
-    out << "growth from the first sample: " << r.memoryGrowthPercent() << " % resident, "
+    out << "growth over the second half of the run: " << r.memoryGrowthPercent() << " % resident, "
         << r.heapGrowthPercent() << " % heap\n";
   if (!r.error.empty()) out << "error: " << r.error << "\n";
 }

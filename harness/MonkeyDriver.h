@@ -55,7 +55,8 @@ struct MonkeyReport {
   std::vector<MemorySample> memory;
   std::string error; // the message of an engine error that ended a session
 
-  // Growth of resident memory from the first sample to the last, in percent.
+  // Growth of resident memory and of the heap over the second half of the
+  // run (from the highest sample of its first half to the last), in percent.
   double memoryGrowthPercent() const;
   double heapGrowthPercent() const;
   bool entered(const std::string &screenPrefix) const;

@@ -6,9 +6,11 @@
 //
 // DIR is the installation (config/, textures/, sounds/, fonts/, levels/);
 // "data" by default. Exit code 1 when an engine error ended a session, 2 when
-// memory grew more than PERCENT (5 by default) from the first sample to the
-// last: resident memory or the allocated heap, or under AddressSanitizer (whose
-// allocator makes resident memory wander) the allocated heap alone.
+// memory grew more than PERCENT (5 by default) over the second half of the run
+// (pictures are decoded when first drawn, so the first minutes rise as screens
+// are first seen): resident memory or the allocated heap, or under
+// AddressSanitizer (whose allocator makes resident memory wander) the allocated
+// heap alone.
 #include "engine/Parse.h"
 #include "harness/MonkeyDriver.h"
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -32,3 +33,26 @@ TEST(Monkey, ThreeMinutesOfRandomInputReachEveryScreenWithoutAnError) {
 }
 
 } // namespace
+
+// The long run's memory rule: pictures decoded as screens are first seen raise
+// the first minutes and then stay; a leak goes on rising in the second half.
+TEST(MonkeyMemory, GrowthIsMeasuredOverTheSecondHalfOfTheRun) {
+  const struct {
+    const char *name;
+    std::vector<long> heap; // at 1, 5, 10, 20 and 30 minutes
+    double lowest, highest;
+  } cases[] = {
+      {"pictures first seen, then steady", {38600, 55400, 56200, 44200, 43000}, -100.0, 0.0},
+      {"steady from the start", {50000, 50100, 50000, 50200, 50100}, -1.0, 1.0},
+      {"a leak", {40000, 44000, 48000, 56000, 64000}, 30.0, 35.0},
+  };
+  const double minutes[] = {1, 5, 10, 20, 30};
+  for (const auto &c : cases) {
+    velquor_monkey::MonkeyReport report;
+    for (std::size_t i = 0; i < c.heap.size(); ++i)
+      report.memory.push_back({minutes[i], c.heap[i] * 2, c.heap[i]});
+    EXPECT_GE(report.heapGrowthPercent(), c.lowest) << c.name;
+    EXPECT_LE(report.heapGrowthPercent(), c.highest) << c.name;
+    EXPECT_DOUBLE_EQ(report.memoryGrowthPercent(), report.heapGrowthPercent()) << c.name;
+  }
+}
