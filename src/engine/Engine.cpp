@@ -294,6 +294,7 @@ struct Engine::Impl {
   bool sdl_video = false;
   bool sdl_audio = false;
   bool sdl_pads = false;
+  bool pads_looked_for = false;
   bool ttf = false;
   bool vsync = false;
   int mouse_x = 0;
@@ -423,8 +424,6 @@ void Engine::Impl::start(const Options &options) {
     adopt_audio();
     // Without an audio device the game runs silent.
     if (!ctx.audio_open) std::cerr << tr("velquor: no sound device; playing without sound") << '\n';
-    // Gamepads are optional too.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) sdl_pads = true;
     devices->attach();
   }
   // Keys are only keys until a text field asks for text.
@@ -763,6 +762,13 @@ bool Engine::step() {
     }
     // From the first frame on, pictures are decoded ahead.
     if (m.ctx.textures) m.ctx.textures->between_frames();
+    if (m.ctx.window && !m.pads_looked_for) {
+      // Gamepads (optional) once the first frame is shown: SDL looks for
+      // them for a millisecond or two, and those found report from the next
+      // frame on, as if plugged in then.
+      m.pads_looked_for = true;
+      if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) m.sdl_pads = true;
+    }
   } catch (const Quit_Event &) {
     m.finish();
     return false;
