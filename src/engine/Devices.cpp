@@ -269,7 +269,10 @@ std::optional<int> Devices::bound_key(int sym, bool pressed, const Gamestate_Bas
   const int to = translate_bound_key(settings_.bindings, scope, sym);
   // A key of no meaning on this screen is still a key (symbol 0 included).
   const int delivered = to == 0 && sym != 0 ? -1 : to;
-  if (pressed) delivered_[sym] = delivered;
+  if (pressed) {
+    delivered_[sym] = delivered;
+    pad_in_use_ = false;
+  }
   if (delivered < 0) return std::nullopt;
   return delivered;
 }
@@ -407,6 +410,7 @@ bool Devices::translate(const SDL_Event &e, const Gamestate_Base *top, std::vect
     for (Pad &pad : pads_)
       if (pad.id == e.caxis.which && e.caxis.axis < SDL_CONTROLLER_AXIS_MAX) {
         pad.axis[e.caxis.axis] = e.caxis.value;
+        if (std::abs(static_cast<int>(e.caxis.value)) > press_zone) pad_in_use_ = true;
         directions(top, out);
       }
     return true;
@@ -435,6 +439,7 @@ void Devices::pad_button(Pad &pad, int button, bool down, const Gamestate_Base *
                          std::vector<Event> &out) {
   if (pad.button[button] == down) return;
   pad.button[button] = down;
+  if (down) pad_in_use_ = true;
   out.push_back(Event::joystick(Event_Type::Pad_Button, pad.id, button, down ? 1 : 0));
   const Input_Scope scope = top ? top->input_scope() : Input_Scope::Raw;
   const std::optional<Action> action = bound_action(settings_.bindings, scope, button);

@@ -59,6 +59,8 @@ public:
   void set_bindings(const Bindings &bindings);
   void set_assists(const Assists &assists);
   const Settings &settings() const { return settings_; }
+  // Whether the last press came from a gamepad rather than the keyboard.
+  bool pad_in_use() const { return pad_in_use_; }
   const std::string &notice() const { return notice_; }
 
 private:
@@ -98,6 +100,7 @@ private:
   // The window's size out of fullscreen, what leaving fullscreen restores.
   int windowed_w_ = 0, windowed_h_ = 0;
   std::string notice_;
+  bool pad_in_use_ = false;
   std::uint64_t notice_until_ = 0;
   std::vector<Pad> pads_;
   std::vector<SDL_Joystick *> joysticks_; // devices without a gamepad mapping

@@ -104,4 +104,9 @@ std::string bound_button_label(Action action) {
   return button_label(binding_of(get_settings().bindings, action).button);
 }
 
+bool pad_in_use() {
+  const detail::Devices *d = devices();
+  return d && d->pad_in_use();
+}
+
 } // namespace Zeni

@@ -43,5 +43,8 @@ std::map<std::string, std::string> *headless_player_files();
 // "Space", "Left Ctrl"; "X", "Start", "D-pad left".
 std::string bound_key_label(Action action);
 std::string bound_button_label(Action action);
+// Whether the player's last press came from a gamepad (never headless), so
+// texts that name a control name the pad's.
+bool pad_in_use();
 
 } // namespace Zeni

@@ -60,6 +60,11 @@ void outlinedBox(float left, float top, float right, float bottom, const Color &
 std::optional<std::string> signKeyName(std::string_view action) {
   const std::optional<Zeni::Action> bound = signAction(action);
   if (!bound) return std::nullopt;
+  // A pad player reads the pad's button; an action with none keeps its key.
+  if (Zeni::pad_in_use()) {
+    const int button = Zeni::binding_of(Zeni::get_settings().bindings, *bound).button;
+    if (button != Zeni::Pad::None) return Zeni::bound_button_label(*bound);
+  }
   return Zeni::bound_key_label(*bound);
 }
 

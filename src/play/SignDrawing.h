@@ -17,8 +17,8 @@ class Font;
 }
 
 // The name of the key bound to a game action ("left", "right", "jump",
-// "fire", "latch", "pause"), as a sign shows it ("A", "Space"); nothing for
-// another word.
+// "fire", "latch", "pause"), as a sign shows it ("A", "Space"), or of its pad
+// button while the player plays with a gamepad; nothing for another word.
 std::optional<std::string> signKeyName(std::string_view action);
 
 struct SignPiece {
