@@ -911,8 +911,12 @@ void PlayState::render() {
   const std::string points = Zeni::tr("Points: ");
   // TRANSLATORS: HUD, before the clock; followed by "59:59" it fits 200 px in gameInfo.
   const std::string time = Zeni::tr("Time: ");
-  const float x = 800.0f - font.get_text_width(points + "99999");
-  font.render_text(points + std::to_string(score), Point2f(x, 5.0f), Zeni::Color());
+  const std::string pointsLine = points + std::to_string(score);
+  // A fixed edge for five digits; a longer score (a pack's carried one) moves
+  // it left rather than running off the picture.
+  const float x =
+      std::min(800.0f - font.get_text_width(points + "99999"), 800.0f - font.get_text_width(pointsLine));
+  font.render_text(pointsLine, Point2f(x, 5.0f), Zeni::Color());
   font.render_text(time + formatTime(elapsedTime), Point2f(x, 5.0f + font.get_text_height() + 5.0f),
                    Zeni::Color());
   drawHudPanel(*player, awakeBoss(*this));

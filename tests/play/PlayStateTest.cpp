@@ -897,6 +897,21 @@ TEST_F(PlayStateTest, TheHudShowsPointsAndTimeAtAFixedLeftEdge) {
   EXPECT_EQ(texts[0].color, Zeni::Color());
 }
 
+// A pack's carried score can pass five digits: both lines move left.
+TEST_F(PlayStateTest, AScoreLongerThanTheHudsFieldMovesItLeftToStayWhole) {
+  auto ps = load(quietLevel, 1, 1234567);
+  engine->clearRecords();
+  ps->render();
+  const Zeni::Font &font = Zeni::get_Fonts()["gameInfo"];
+  std::vector<Zeni::Text_Record> texts;
+  for (const auto &text : engine->video().texts)
+    if (text.font == "gameInfo") texts.push_back(text);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].text, "Points: 1234567");
+  EXPECT_FLOAT_EQ(texts[0].position.x, 800.0f - font.get_text_width("Points: 1234567"));
+  EXPECT_FLOAT_EQ(texts[1].position.x, texts[0].position.x);
+}
+
 TEST_F(PlayStateTest, TheWorldIsLayeredShotsCharactersPacksThePlayerThenEffects) {
   auto ps = load("Layers Player 100 500 Civilian 300 500 End");
   const Vector2 at = ps->player->body->position;
