@@ -381,7 +381,9 @@ std::string key_name(int sym) {
     if (value == sym) return name;
   }
   if (sym > 32 && sym < 127) return std::string(1, static_cast<char>(sym));
-  return std::to_string(sym);
+  // One digit alone names the digit's key: a symbol below 10 keeps a leading
+  // zero so that it reads back as itself.
+  return (sym >= 0 && sym < 10 ? "0" : "") + std::to_string(sym);
 }
 
 int key_from_name(const std::string &name) {

@@ -87,7 +87,10 @@ TEST(KeyTranslationTest, MouseButtonsKeepOneToThreeAndMoveExtraButtonsPastTheWhe
 }
 
 TEST(KeyNameTest, NamesAndNumbersReadBack) {
-  for (int sym : {8, 13, 27, 32, 48, 53, 97, 122, 127, 256, 271, 273, 276, 282, 286, 296, 305, 306}) {
+  // 1 to 7 and 10 are symbols without names (a one-digit number would read
+  // back as that digit's key).
+  for (int sym :
+       {1, 7, 8, 10, 13, 27, 32, 48, 53, 97, 122, 127, 256, 271, 273, 276, 282, 286, 296, 305, 306}) {
     EXPECT_EQ(key_from_name(key_name(sym)), sym) << key_name(sym);
   }
   EXPECT_EQ(key_from_name("escape"), 27);
