@@ -1,11 +1,16 @@
 #include "characters/Player.h"
 
+#include "characters/Boss.h"
 #include "characters/BrainSlug.h"
+#include "characters/Civilian.h"
+#include "characters/Enemy.h"
 #include "characters/Person.h"
 #include "engine/Databases.h"
 #include "engine/Video.h"
 #include "world/Collision.h"
+#include "world/SlotPool.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -17,7 +22,22 @@ void drawBar(float left, float top, float right, float bottom, const char *colou
   Zeni::get_Video().render_image("HealthBar", Zeni::Point2f(left, top), Zeni::Point2f(right, bottom), 0.0f,
                                  1.0f, Zeni::Point2f(left, top), false, Zeni::get_Colors()[colour]);
 }
+
+// Never destroyed: a character may go with a static owner at exit.
+SlotPool &characterPool() {
+  static SlotPool &pool =
+      *std::make_unique<SlotPool>(std::max({sizeof(Civilian), sizeof(Enemy), sizeof(Boss)})).release();
+  return pool;
+}
 } // namespace
+
+void *Player::operator new(std::size_t size, std::align_val_t alignment) {
+  return characterPool().allocate(size, alignment);
+}
+
+void Player::operator delete(void *p, std::size_t size, std::align_val_t alignment) noexcept {
+  characterPool().release(p, size, alignment);
+}
 
 const char *Player::colourName(int index) {
   static const char *const names[] = {"red", "yellow", "black", "orange"};

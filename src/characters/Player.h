@@ -15,7 +15,9 @@
 #include "world/Weapon.h"
 
 #include <array>
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <vector>
 
 class alignas(64) Player {
@@ -66,6 +68,11 @@ public:
   Player &operator=(const Player &) = delete;
 
   WeakRef<Player> ref() { return WeakRef<Player>(this, life); }
+
+  // Characters of every kind are made one after another in one pool, so that
+  // a level's list lies in memory in its own order.
+  static void *operator new(std::size_t size, std::align_val_t alignment);
+  static void operator delete(void *p, std::size_t size, std::align_val_t alignment) noexcept;
 
   virtual void touch(Player &other, float dt);
   virtual bool hitBy(Projectile &p);

@@ -1,6 +1,28 @@
 #include "characters/SpriteObject.h"
 
+#include "characters/BrainSlug.h"
+#include "characters/Person.h"
 #include "engine/Databases.h"
+#include "world/SlotPool.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+// Never destroyed: a body may go with a static owner at exit.
+SlotPool &bodyPool() {
+  static SlotPool &pool = *std::make_unique<SlotPool>(std::max(sizeof(Person), sizeof(BrainSlug))).release();
+  return pool;
+}
+} // namespace
+
+void *SpriteObject::operator new(std::size_t size, std::align_val_t alignment) {
+  return bodyPool().allocate(size, alignment);
+}
+
+void SpriteObject::operator delete(void *p, std::size_t size, std::align_val_t alignment) noexcept {
+  bodyPool().release(p, size, alignment);
+}
 
 SpriteObject::SpriteObject(const Vector2 &position, const Vector2 &size) : GameObject(position, size) {
   baseName = "";

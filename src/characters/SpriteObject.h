@@ -6,6 +6,8 @@
 #include "world/GameObject.h"
 #include "world/Vector2.h"
 
+#include <cstddef>
+#include <new>
 #include <string>
 
 // Aligned to a cache line so that the place (the base's last field) and the
@@ -25,6 +27,11 @@ public:
   int frameIndex = 0;
 
   SpriteObject(const Vector2 &position, const Vector2 &size);
+
+  // Bodies are made one after another in one pool (as characters are), so
+  // that a level's bodies lie in memory in the order of its list.
+  static void *operator new(std::size_t size, std::align_val_t alignment);
+  static void operator delete(void *p, std::size_t size, std::align_val_t alignment) noexcept;
 
   // Parts drawn after the carried weapon (a Person's arm); none by default.
   virtual void drawExtras() const;
