@@ -380,7 +380,9 @@ std::string key_name(int sym) {
   for (const auto &[value, name] : named_keys()) {
     if (value == sym) return name;
   }
-  if (sym > 32 && sym < 127) return std::string(1, static_cast<char>(sym));
+  // A character reads back as its lower case key: a capital is written as
+  // its number.
+  if (sym > 32 && sym < 127 && !std::isupper(sym)) return std::string(1, static_cast<char>(sym));
   // One digit alone names the digit's key: a symbol below 10 keeps a leading
   // zero so that it reads back as itself.
   return (sym >= 0 && sym < 10 ? "0" : "") + std::to_string(sym);

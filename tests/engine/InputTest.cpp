@@ -86,6 +86,17 @@ TEST(KeyTranslationTest, MouseButtonsKeepOneToThreeAndMoveExtraButtonsPastTheWhe
   EXPECT_EQ(translate_sdl2_button(SDL_BUTTON_X2), 7);
 }
 
+// Every symbol the settings can hold is written so that it reads back as
+// itself (a capital letter or a lone digit would read as another key).
+TEST(KeyNameTest, EverySymbolReadsBackAsItself) {
+  for (int sym = 1; sym <= 0xFFFF; ++sym)
+    if (key_from_name(key_name(sym)) != sym) {
+      ADD_FAILURE() << sym << " is written as " << key_name(sym) << ", read back as "
+                    << key_from_name(key_name(sym));
+      break;
+    }
+}
+
 TEST(KeyNameTest, NamesAndNumbersReadBack) {
   // 1 to 7 and 10 are symbols without names (a one-digit number would read
   // back as that digit's key).
