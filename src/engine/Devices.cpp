@@ -5,11 +5,10 @@
 #include "engine/Error.h"
 #include "engine/Gamestate.h"
 #include "engine/Limits.h"
+#include "engine/Mixer.h"
 #include "engine/Presenter.h"
 #include "engine/Translate.h"
 #include "engine/Video.h"
-
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -147,8 +146,9 @@ void Devices::attach() {
 
 void Devices::apply_sound() {
   if (!ctx_.audio_open) return;
-  Mix_VolumeMusic(settings_.muted ? 0 : percent_to_mixer(settings_.music_volume));
-  Mix_Volume(-1, settings_.muted ? 0 : percent_to_mixer(settings_.effects_volume));
+  const Mixer &mix = mixer();
+  mix.volume_music(settings_.muted ? 0 : percent_to_mixer(settings_.music_volume));
+  mix.volume(-1, settings_.muted ? 0 : percent_to_mixer(settings_.effects_volume));
 }
 
 void Devices::save() {

@@ -10,6 +10,7 @@
 #include "engine/Files.h"
 #include "engine/Font_Database.h"
 #include "engine/Input.h"
+#include "engine/Mixer.h"
 #include "engine/Parse.h"
 #include "engine/Paths.h"
 #include "engine/Presenter.h"
@@ -306,6 +307,7 @@ struct Engine::Impl {
   // for it: sets audio_opened and sounds_read or sounds_fault.
   std::jthread audio_opener;
   bool audio_opened = false;
+  bool mixer_loaded = false; // the helper loaded the mixer and started it
   std::unique_ptr<detail::Sound_Database> sounds_read;
   std::exception_ptr sounds_fault;
 
@@ -442,13 +444,17 @@ void Engine::Impl::start(const Options &options) {
 
 // On the helper, while nothing else uses SDL's audio or the mixer.
 void Engine::Impl::open_audio() {
-  Mix_Init(MIX_INIT_OGG);
-  // SDL's close waits two buffers' time for the device to drain: a short
-  // buffer keeps that (and the delay before a sound is heard) small.
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 512) == 0) {
-    audio_opened = true;
-    // Two play states of 25 sources each, and spare.
-    Mix_AllocateChannels(64);
+  // Without the mixer library the game plays silent, as without a device.
+  if (const detail::Mixer *mix = detail::load_mixer()) {
+    mixer_loaded = true;
+    mix->init(MIX_INIT_OGG);
+    // SDL's close waits two buffers' time for the device to drain: a short
+    // buffer keeps that (and the delay before a sound is heard) small.
+    if (mix->open_audio(44100, MIX_DEFAULT_FORMAT, 2, 512) == 0) {
+      audio_opened = true;
+      // Two play states of 25 sources each, and spare.
+      mix->allocate_channels(64);
+    }
   }
   try {
     sounds_read = std::make_unique<detail::Sound_Database>(data_file("config/sounds.xml"), audio_opened);
@@ -486,16 +492,16 @@ void Engine::Impl::teardown() {
   // time however silent they are. Every sound call after this is silent.
   std::jthread audio_closer;
   if (ctx.audio_open) {
-    Mix_HaltChannel(-1);
+    detail::mixer().halt_channel(-1);
     detail::release_music();
     ctx.audio_open = false;
     try {
       audio_closer = std::jthread([] {
-        Mix_CloseAudio();
+        detail::mixer().close_audio();
         SDL_TLSCleanup();
       });
     } catch (const std::system_error &) {
-      Mix_CloseAudio();
+      detail::mixer().close_audio();
     }
   }
   // States first: their destructors may still use the engine (an editor saves).
@@ -516,10 +522,8 @@ void Engine::Impl::teardown() {
   if (audio_closer.joinable()) audio_closer.join();
   // The mixer's sounds, once it no longer plays any.
   ctx.sounds.reset();
-  if (sdl_audio) {
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+  if (mixer_loaded) detail::mixer().quit();
+  if (sdl_audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   IMG_Quit();
   if (ttf) TTF_Quit();
   SDL_Quit();

@@ -8,6 +8,7 @@
 #include "engine/Error.h"
 #include "engine/Files.h"
 #include "engine/Limits.h"
+#include "engine/Mixer.h"
 #include "engine/Paths.h"
 #include "engine/Sound_Database.h"
 #include "engine/Translate.h"
@@ -38,7 +39,7 @@ void release_channel(Sound_Source &source) {
   auto &owners = channel_owners();
   if (static_cast<std::size_t>(source.channel_) < owners.size() && owners[source.channel_] == &source) {
     owners[source.channel_] = nullptr;
-    if (audio_open()) Mix_HaltChannel(source.channel_);
+    if (audio_open()) detail::mixer().halt_channel(source.channel_);
   }
   source.channel_ = -1;
 }
@@ -75,7 +76,7 @@ void Sound_Source::play() {
   if (!audio_open()) return;
   const auto &entry = static_cast<detail::Sound_Database &>(get_Sounds()).get(buffer_);
   if (!entry.chunk) return;
-  const int channel = Mix_PlayChannel(-1, entry.chunk, 0);
+  const int channel = detail::mixer().play_channel_timed(-1, entry.chunk, 0, -1);
   if (channel < 0) return; // every channel busy: this one is not heard
   auto &owners = channel_owners();
   if (owners.size() <= static_cast<std::size_t>(channel)) owners.resize(channel + 1, nullptr);
@@ -137,10 +138,10 @@ void Sound::set_BGM(const std::string &name) {
   // Bounded like the sounds: the mixer streams the file, and a sparse file
   // of gigabytes would reach it whole.
   if (audio_open()) {
-    Mix_Music *music =
-        Mix_LoadMUS_RW(detail::open_regular_rw(path, tr_noop("music file"), detail::max_music_bytes), 1);
+    Mix_Music *music = detail::mixer().load_mus_rw(
+        detail::open_regular_rw(path, tr_noop("music file"), detail::max_music_bytes), 1);
     if (!music) throw Error("Cannot load music " + Zeni::quoted(path) + ": " + Mix_GetError());
-    if (current_music()) Mix_FreeMusic(current_music());
+    if (current_music()) detail::mixer().free_music(current_music());
     current_music() = music;
   } else {
     SDL_RWclose(detail::open_regular_rw(path, tr_noop("music file"), detail::max_music_bytes));
@@ -155,26 +156,27 @@ void Sound::set_BGM_looping(bool looping) {
 void Sound::play_BGM() {
   if (bgm_path_.empty()) return;
   if (audio_open() && current_music()) {
-    if (Mix_PausedMusic())
-      Mix_ResumeMusic();
-    else if (!Mix_PlayingMusic())
-      Mix_PlayMusic(current_music(), looping_ ? -1 : 1);
+    if (detail::mixer().paused_music())
+      detail::mixer().resume_music();
+    else if (!detail::mixer().playing_music())
+      detail::mixer().play_music(current_music(), looping_ ? -1 : 1);
   }
   playing_ = true;
 }
 
 void Sound::pause_BGM() {
-  if (audio_open()) Mix_PauseMusic();
+  if (audio_open()) detail::mixer().pause_music();
   playing_ = false;
 }
 
 void Sound::stop_BGM() {
-  if (audio_open()) Mix_HaltMusic();
+  if (audio_open()) detail::mixer().halt_music();
   playing_ = false;
 }
 
 bool Sound::BGM_playing() const {
-  if (audio_open() && current_music()) return Mix_PlayingMusic() && !Mix_PausedMusic();
+  if (audio_open() && current_music())
+    return detail::mixer().playing_music() && !detail::mixer().paused_music();
   return playing_;
 }
 
@@ -187,8 +189,8 @@ namespace detail {
 // Called by the engine before it closes the audio device.
 void release_music() {
   if (current_music()) {
-    Mix_HaltMusic();
-    Mix_FreeMusic(current_music());
+    detail::mixer().halt_music();
+    detail::mixer().free_music(current_music());
     current_music() = nullptr;
   }
   get_Sound() = Sound();

@@ -4,6 +4,7 @@
 #include "engine/Error.h"
 #include "engine/Files.h"
 #include "engine/Limits.h"
+#include "engine/Mixer.h"
 #include "engine/Paths.h"
 #include "engine/Translate.h"
 #include "engine/Xml_Reading.h"
@@ -76,6 +77,9 @@ double sound_length(const std::string &bytes, const std::string &path) {
 Sound_Database::Sound_Database(const std::string &path, bool audio) {
   pugi::xml_document doc;
   const pugi::xml_node root = load_xml(doc, path, "sounds");
+  // Audio is open only once the mixer is loaded; this asks only for its
+  // functions then.
+  const Mixer *mix = audio ? load_mixer() : nullptr;
   try {
     for (const pugi::xml_node node : root.children("sound")) {
       const std::string name = required(node, "name", path);
@@ -90,27 +94,33 @@ Sound_Database::Sound_Database(const std::string &path, bool audio) {
       } catch (const Error &e) {
         throw Error("Cannot load sound " + Zeni::quoted(name) + ": " + e.what());
       }
-      if (audio) {
+      if (mix) {
         // From the bytes already read: the file is opened once, as a regular file.
-        entry.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        entry.chunk = mix->load_wav_rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
         if (!entry.chunk)
           throw Error("Cannot load sound " + Zeni::quoted(name) + " from " + Zeni::quoted(entry.file) + ": " +
                       Mix_GetError());
       }
       auto old = entries_.find(name);
-      if (old != entries_.end() && old->second.chunk) Mix_FreeChunk(old->second.chunk);
+      if (old != entries_.end() && old->second.chunk) mixer().free_chunk(old->second.chunk);
       entries_[name] = entry;
     }
   } catch (...) {
-    for (auto &entry : entries_) Mix_FreeChunk(entry.second.chunk);
+    free_chunks();
     throw;
   }
 }
 
 Sound_Database::~Sound_Database() {
   // The engine may have closed the device already (the chunks stay its own).
-  if (context().audio_open) Mix_HaltChannel(-1);
-  for (auto &entry : entries_) Mix_FreeChunk(entry.second.chunk);
+  if (context().audio_open) mixer().halt_channel(-1);
+  free_chunks();
+}
+
+// Only sounds read for an open device have chunks, and the mixer then.
+void Sound_Database::free_chunks() {
+  for (auto &entry : entries_)
+    if (entry.second.chunk) mixer().free_chunk(entry.second.chunk);
 }
 
 bool Sound_Database::contains(const std::string &name) const {

@@ -31,6 +31,7 @@ public:
   const Sound_Entry &get(const std::string &name) const;
 
 private:
+  void free_chunks();
   std::map<std::string, Sound_Entry> entries_;
 };
 
