@@ -10,6 +10,7 @@ import numpy as np
 from PIL import Image
 
 import people
+import png_rows
 import scenes
 import things
 from svg import doc, render
@@ -171,6 +172,9 @@ def build(name, spec, outdir):
         render(spec["svg"], out, W, H)
         # keep files small and uniformly RGBA
         Image.open(out).convert("RGBA").save(out, optimize=True)
+    if spec.get("start"):
+        # Decoded while the window opens: rows without filters decode fastest.
+        png_rows.write_unfiltered(out, W, H, np.asarray(Image.open(out).convert("RGBA")).tobytes())
     return name
 
 
