@@ -304,6 +304,9 @@ public:
   // Characters less tall than this many window pixels are drawn in a
   // simpler form: their first picture only.
   static constexpr float smallObjectPixels = 24.0f;
+  // Objects narrower (or less tall) than this many window pixels are drawn
+  // simplest of all: a block of their first picture's colour.
+  static constexpr float blockPixels = 8.0f;
   // Handles' half width in window pixels.
   static constexpr float handleReach = 6.0f;
 
@@ -483,6 +486,12 @@ private:
   std::vector<std::size_t> nearby_;
   // The pictures of the objects in view, drawn in one call per list.
   std::vector<Zeni::Image_Draw> layers_;
+  // One copy of each texture name the view draws, so that a list of many
+  // pictures of one texture names it by one pointer, and the video looks it
+  // up once. Emptied between frames when it grows past a few hundred.
+  const std::string *drawnName(const std::string &name);
+  std::vector<std::unique_ptr<std::string>> drawnNames_;
+  const std::string *lastDrawnName_ = nullptr;
   // rebuildBackdrop's level extents, kept as the index is.
   Box extents_;
   std::uint64_t extentsRevision_ = 0;

@@ -233,6 +233,14 @@ void LevelEditor::renderHandles(Zeni::Video &video, const Zeni::Point2i &window)
   }
 }
 
+const std::string *LevelEditor::drawnName(const std::string &name) {
+  if (lastDrawnName_ && *lastDrawnName_ == name) return lastDrawnName_;
+  for (const auto &known : drawnNames_)
+    if (*known == name) return lastDrawnName_ = known.get();
+  drawnNames_.push_back(std::make_unique<std::string>(name));
+  return lastDrawnName_ = drawnNames_.back().get();
+}
+
 void LevelEditor::renderLevelObjects(Zeni::Video &video, const Zeni::Point2i &window) {
   // Only what the view shows is drawn, found through the object index, so a
   // view costs the same in a level of any size. The index files shapes;
@@ -246,44 +254,76 @@ void LevelEditor::renderLevelObjects(Zeni::Video &video, const Zeni::Point2i &wi
                  std::fmax(viewUpperLeft.x, viewLowerRight.x) + margin,
                  std::fmax(viewUpperLeft.y, viewLowerRight.y) + margin};
   refreshObjectIndex();
+  if (drawnNames_.size() > 256) {
+    drawnNames_.clear();
+    lastDrawnName_ = nullptr;
+  }
+  // The pictures an object adds, naming their textures by drawnName.
+  const auto add = [this](const auto &object) {
+    const std::size_t first = layers_.size();
+    object.addLayers(layers_);
+    for (std::size_t k = first; k < layers_.size(); ++k) layers_[k].texture = drawnName(*layers_[k].texture);
+  };
+  // An object a few pixels across is drawn as a block of its picture's
+  // colour (render_blocks), one larger as its pictures; each run of either
+  // goes in one call, in the lists' order.
+  const float block = blockPixels * pixel;
+  const auto narrow = [](const Box &box) { return std::fmin(box.right - box.left, box.bottom - box.top); };
+  bool blocks = false; // what layers_ holds
+  const auto flush = [&] {
+    if (blocks)
+      video.render_blocks(layers_);
+    else
+      video.render_images(layers_);
+    layers_.clear();
+  };
+  const auto holding = [&](bool asBlocks) {
+    if (asBlocks == blocks) return;
+    flush();
+    blocks = asBlocks;
+  };
   layers_.clear();
   platformIndex_.query(view, nearby_);
-  for (const std::size_t i : nearby_) platforms[i]->addLayers(layers_);
-  video.render_images(layers_);
+  for (const std::size_t i : nearby_) {
+    holding(narrow(platformIndex_.box(i)) < block);
+    add(*platforms[i]);
+  }
+  flush();
   for (const Sign &sign : scene.signs) drawSign(sign);
 
-  // A character a few pixels tall is drawn in a simpler form, one picture
-  // (a civilian's shirt, in the colour that names the weapon it gives): the
-  // rest would not show at that size.
+  // A character a few pixels tall is drawn in a simpler form, its first
+  // picture that shows (a civilian's shirt, in the colour that names the
+  // weapon it gives; an agent's body): the rest would not show at that size.
   const float tiny = smallObjectPixels * pixel;
-  layers_.clear();
   bodyIndex_.query(view, nearby_);
   for (const std::size_t i : nearby_) {
     const Player &character = *characters[i];
     if (!character.body) continue;
     const Box &box = bodyIndex_.box(i);
     if (box.bottom - box.top < tiny) {
-      // Its first layer alone (a civilian's: the shirt, in its colour).
       const SpriteObject &b = *character.body;
-      if (!b.textureNames.empty() && !b.textureNames[0].empty()) {
-        const Vector2 half = b.size / 2.0f;
-        layers_.push_back(Zeni::Image_Draw{&b.textureNames[0],
-                                           Zeni::Point2f(b.position.x - half.x, b.position.y - half.y),
-                                           Zeni::Point2f(b.position.x + half.x, b.position.y + half.y),
-                                           Zeni::Point2f(b.position.x, b.position.y), 0.0f, b.flipped,
-                                           b.layerColors.empty() ? Zeni::Color() : b.layerColors[0]});
-      }
+      std::size_t k = 0;
+      while (k < b.textureNames.size() && b.textureNames[k].empty()) ++k;
+      if (k == b.textureNames.size()) continue;
+      holding(narrow(box) < block);
+      const Vector2 half = b.size / 2.0f;
+      layers_.push_back(Zeni::Image_Draw{drawnName(b.textureNames[k]),
+                                         Zeni::Point2f(b.position.x - half.x, b.position.y - half.y),
+                                         Zeni::Point2f(b.position.x + half.x, b.position.y + half.y),
+                                         Zeni::Point2f(b.position.x, b.position.y), 0.0f, b.flipped,
+                                         k < b.layerColors.size() ? b.layerColors[k] : Zeni::Color()});
     } else {
-      video.render_images(layers_);
-      layers_.clear();
+      flush();
       character.draw();
       renderWeaponOf(character);
     }
   }
-  video.render_images(layers_);
-  layers_.clear();
+  flush();
   packIndex_.query(view, nearby_);
-  for (const std::size_t i : nearby_) healthPacks[i]->addLayers(layers_);
-  video.render_images(layers_);
+  for (const std::size_t i : nearby_) {
+    holding(narrow(packIndex_.box(i)) < block);
+    add(*healthPacks[i]);
+  }
+  flush();
   if (player) player->draw();
 }

@@ -53,23 +53,27 @@ bool plan_span(const SDL_Vertex (&v)[4], const Span_Target &t, Span_Job &job) {
   Span_Rect r;
   if (!(t.solid ? sdl_fill_rect(v, r) : sdl_copy_rects(v, t.source.width, t.source.height, r))) return false;
   const Span_Paint paint{t.blend, v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a, t.solid};
+  if (!clip_span(r, paint, t.clip, t.width, t.height)) return false;
+  job = Span_Job{r, t.source, paint, 0};
+  return true;
+}
+
+bool clip_span(Span_Rect &r, const Span_Paint &paint, const SDL_Rect &clip, int width, int height) {
   if (!span_matches_sdl(r, paint)) return false;
-  const int x0 = std::max({0, t.clip.x, r.dx}), x1 = std::min({t.width, t.clip.x + t.clip.w, r.dx + r.dw});
-  const int y0 = std::max({0, t.clip.y, r.dy}), y1 = std::min({t.height, t.clip.y + t.clip.h, r.dy + r.dh});
+  const int x0 = std::max({0, clip.x, r.dx}), x1 = std::min({width, clip.x + clip.w, r.dx + r.dw});
+  const int y0 = std::max({0, clip.y, r.dy}), y1 = std::min({height, clip.y + clip.h, r.dy + r.dh});
   if (x0 != r.dx || y0 != r.dy || x1 != r.dx + r.dw || y1 != r.dy + r.dh) {
     // SDL clips an unscaled copy (and a fill) exactly, and draws a scaled
     // copy that crosses the picture's edge whole and shows its part within
     // the picture (what the clip keeps when it is the whole picture). A
     // blend it clips its own way.
-    const bool whole =
-        t.clip.x <= 0 && t.clip.y <= 0 && t.clip.x + t.clip.w >= t.width && t.clip.y + t.clip.h >= t.height;
+    const bool whole = clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= width && clip.y + clip.h >= height;
     if (paint.blend || ((r.sw != r.dw || r.sh != r.dh) && !whole)) return false;
     r.x0 = std::min(x0, x1);
     r.y0 = std::min(y0, y1);
     r.x1 = x1;
     r.y1 = y1;
   }
-  job = Span_Job{r, t.source, paint, 0};
   return true;
 }
 

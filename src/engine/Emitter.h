@@ -49,6 +49,10 @@ struct Emitter {
 // top-right, bottom-right, bottom-left) as SDL would; false when SDL would
 // draw it otherwise. A job that shows nothing has x0 >= x1 or y0 >= y1.
 bool plan_span(const SDL_Vertex (&v)[4], const Span_Target &target, Span_Job &job);
+// plan_span's second half: whether the span loop draws rect as SDL would
+// in the picture of width x height clipped to clip, and what of it shows
+// (rect.x0..y1).
+bool clip_span(Span_Rect &rect, const Span_Paint &paint, const SDL_Rect &clip, int width, int height);
 // Adds the job to the target's batch (job.at set) and notes its cover.
 void note_span(const Span_Job &job, const Span_Target &target);
 

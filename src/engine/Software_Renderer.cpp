@@ -161,8 +161,12 @@ bool sdl_copy_rects(const SDL_Vertex (&v)[4], int tw, int th, Span_Rect &out) {
 }
 
 bool sdl_fill_rect(const SDL_Vertex (&v)[4], Span_Rect &out) {
-  const float fx = v[0].position.x, fy = v[0].position.y;
-  const float fw = v[2].position.x - fx, fh = v[2].position.y - fy;
+  return sdl_fill_rect(v[0].position, v[2].position, out);
+}
+
+bool sdl_fill_rect(SDL_FPoint top_left, SDL_FPoint bottom_right, Span_Rect &out) {
+  const float fx = top_left.x, fy = top_left.y;
+  const float fw = bottom_right.x - fx, fh = bottom_right.y - fy;
   constexpr float limit = 16384.0f;
   if (!(std::abs(fx) < limit && std::abs(fy) < limit && fw >= 1.0f && fw < limit && fh >= 1.0f && fh < limit))
     return false;

@@ -58,6 +58,9 @@ bool sdl_copy_rects(const SDL_Vertex (&v)[4], int texture_w, int texture_h, Span
 // order), as a Span_Rect whose source is its own size. False when SDL would
 // not fill it so, or it is thinner than a pixel.
 bool sdl_fill_rect(const SDL_Vertex (&v)[4], Span_Rect &out);
+// The same from its top-left and bottom-right corners alone (all SDL reads
+// of it).
+bool sdl_fill_rect(SDL_FPoint top_left, SDL_FPoint bottom_right, Span_Rect &out);
 
 // A target whose scaled copies may be split.
 struct Copy_Target {

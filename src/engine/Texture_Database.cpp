@@ -50,6 +50,51 @@ bool every_pixel_opaque(SDL_Surface *surface) {
   return opaque;
 }
 
+// The mean colour of the picture's texels, weighted by their alpha, and
+// the box outside which none shows; for a picture in a format it cannot
+// read (or without pixels), mid grey over the whole picture.
+void find_look(SDL_Surface *surface, Texture_Entry &entry) {
+  entry.mean = SDL_Color{128, 128, 128, 255};
+  entry.seen_x0 = entry.seen_y0 = 0;
+  entry.seen_x1 = surface->w;
+  entry.seen_y1 = surface->h;
+  SDL_Surface *argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                          ? surface
+                          : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return;
+  if (!SDL_MUSTLOCK(argb) || SDL_LockSurface(argb) == 0) {
+    std::uint64_t r = 0, g = 0, b = 0, a = 0;
+    int x0 = argb->w, y0 = argb->h, x1 = 0, y1 = 0;
+    for (int y = 0; y < argb->h; ++y) {
+      const auto *row = reinterpret_cast<const Uint32 *>(static_cast<const Uint8 *>(argb->pixels) +
+                                                         static_cast<std::ptrdiff_t>(y) * argb->pitch);
+      for (int x = 0; x < argb->w; ++x) {
+        const Uint32 texel = row[x], alpha = texel >> 24;
+        if (alpha == 0) continue;
+        r += alpha * (texel >> 16 & 0xFFu);
+        g += alpha * (texel >> 8 & 0xFFu);
+        b += alpha * (texel & 0xFFu);
+        a += alpha;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x + 1);
+        y0 = std::min(y0, y);
+        y1 = y + 1;
+      }
+    }
+    if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
+    const auto mean = [a](std::uint64_t sum) { return static_cast<Uint8>((sum + a / 2) / a); };
+    if (a == 0)
+      entry.mean = SDL_Color{0, 0, 0, 0};
+    else
+      entry.mean = SDL_Color{mean(r), mean(g), mean(b), 255};
+    entry.seen_x0 = a == 0 ? 0 : x0;
+    entry.seen_y0 = a == 0 ? 0 : y0;
+    entry.seen_x1 = x1;
+    entry.seen_y1 = y1;
+  }
+  if (argb != surface) SDL_FreeSurface(argb);
+}
+
 } // namespace
 
 namespace {
@@ -101,6 +146,7 @@ void decode(Decoded &job) {
     entry.width = surface->w;
     entry.height = surface->h;
     entry.opaque = every_pixel_opaque(surface);
+    find_look(surface, entry);
     // In the target's own pixel format, a draw copies pixels instead of
     // swapping their channels every time.
     if (SDL_ISPIXELFORMAT_ALPHA(surface->format->format) &&
@@ -320,6 +366,7 @@ void Texture_Database::add_stand_in() {
   entry.width = side;
   entry.height = side;
   entry.opaque = true;
+  find_look(surface, entry);
   entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
   SDL_FreeSurface(surface);
   if (!entry.texture) throw Error(std::string("Cannot make the stand-in texture: ") + SDL_GetError());
@@ -335,9 +382,6 @@ Texture_Database::~Texture_Database() {
     if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
 }
 
-bool Texture_Database::contains(const std::string &name) const {
-  return entries_.count(name) != 0;
-}
 bool Texture_Database::wraps(const std::string &name) const {
   return listed(name).wrap;
 }
@@ -391,6 +435,13 @@ const Texture_Entry &Texture_Database::get(const std::string &name) const {
   recent.name = name;
   recent.entry = &entry;
   return entry;
+}
+
+bool Texture_Database::contains(const std::string &name) const {
+  // Asked before a platform is drawn: a name drawn lately is found as get()
+  // finds it.
+  const Recent &recent = recent_[quick_hash(name) % recent_.size()];
+  return (recent.entry && recent.name == name) || entries_.count(name) != 0;
 }
 
 } // namespace detail

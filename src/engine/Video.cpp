@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace Zeni {
 
@@ -159,40 +160,74 @@ bool Video_Impl::fill_upright_now(const Texture_Entry &texture, const Tri_Vertex
   return true;
 }
 
-bool Video_Impl::fill_rectangle(double x0, double y0, double x1, double y1, const Color &color) {
-  // The pair of triangles render_rectangle draws otherwise, which SDL fills
-  // as one rectangle: filled here, in the same place among the batches.
+bool Video_Impl::rectangle_pixels(double x0, double y0, double x1, double y1, double (&p)[4]) const {
+  p[0] = offset_x + x0 * scale_x;
+  p[1] = offset_y + y0 * scale_y;
+  p[2] = offset_x + x1 * scale_x;
+  p[3] = offset_y + y1 * scale_y;
+  if (!(std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]) && std::isfinite(p[3])) ||
+      !(p[0] < p[2]) || !(p[1] < p[3]))
+    return false;
+  // Else clipped the long way.
+  return p[0] >= clip.x - 1.0 && p[2] <= clip.x + clip.w + 1.0 && p[1] >= clip.y - 1.0 &&
+         p[3] <= clip.y + clip.h + 1.0;
+}
+
+bool Video_Impl::plan_rectangle(double x0, double y0, double x1, double y1, SDL_Color c, Span_Job &job,
+                                Pixel_Box &box) const {
   if (!direct_copies || !own_fill) return false;
-  const double px0 = offset_x + x0 * scale_x, py0 = offset_y + y0 * scale_y;
-  const double px1 = offset_x + x1 * scale_x, py1 = offset_y + y1 * scale_y;
-  if (!(std::isfinite(px0) && std::isfinite(py0) && std::isfinite(px1) && std::isfinite(py1)) ||
-      !(px0 < px1) || !(py0 < py1))
-    return false;
-  if (px0 < clip.x - 1.0 || px1 > clip.x + clip.w + 1.0 || py0 < clip.y - 1.0 || py1 > clip.y + clip.h + 1.0)
-    return false; // clipped the long way
-  if (!(std::isfinite(color.r) && std::isfinite(color.g) && std::isfinite(color.b) && std::isfinite(color.a)))
-    return false;
-  const SDL_Color c = to_sdl(color);
+  double p[4];
+  if (!rectangle_pixels(x0, y0, x1, y1, p)) return false;
   const auto corner = [&c](double x, double y) {
     return SDL_Vertex{{static_cast<float>(x), static_cast<float>(y)}, c, {0.0f, 0.0f}};
   };
-  const SDL_Vertex v[4] = {corner(px0, py0), corner(px1, py0), corner(px1, py1), corner(px0, py1)};
+  const SDL_Vertex v[4] = {corner(p[0], p[1]), corner(p[2], p[1]), corner(p[2], p[3]), corner(p[0], p[3])};
   Span_Target target;
   target.width = width;
   target.height = height;
   target.clip = clip;
   target.solid = true;
-  target.covered = clear_pending_ ? &covered_ : nullptr;
-  Span_Job job;
   if (!plan_span(v, target, job)) return false;
+  box = Pixel_Box{static_cast<int>(std::floor(p[0])) - 1, static_cast<int>(std::floor(p[1])) - 1,
+                  static_cast<int>(std::ceil(p[2])) + 1, static_cast<int>(std::ceil(p[3])) + 1};
+  return true;
+}
+
+bool Video_Impl::fill_rectangle(double x0, double y0, double x1, double y1, const Color &color) {
+  // The pair of triangles render_rectangle draws otherwise, which SDL fills
+  // as one rectangle: filled here, in the same place among the batches.
+  if (!(std::isfinite(color.r) && std::isfinite(color.g) && std::isfinite(color.b) && std::isfinite(color.a)))
+    return false;
+  Span_Job job;
+  Pixel_Box box{};
+  if (!plan_rectangle(x0, y0, x1, y1, to_sdl(color), job, box)) return false;
   if (job.rect.x0 < job.rect.x1 && job.rect.y0 < job.rect.y1) {
-    const Pixel_Box box{static_cast<int>(std::floor(px0)) - 1, static_cast<int>(std::floor(py0)) - 1,
-                        static_cast<int>(std::ceil(px1)) + 1, static_cast<int>(std::ceil(py1)) + 1};
     std::vector<Span_Job> *jobs = nullptr;
     const std::vector<SDL_Vertex> &to = batcher_.destination(nullptr, false, box, fast_paths, &jobs);
     job.at = to.size();
+    Span_Target target;
     target.jobs = jobs;
+    target.covered = clear_pending_ ? &covered_ : nullptr;
     note_span(job, target);
+  }
+  stats.triangles_drawn += 2;
+  return true;
+}
+
+bool Video_Impl::fill_rectangle_now(double x0, double y0, double x1, double y1, SDL_Color color) {
+  // plan_rectangle's rectangle without SDL's vertices.
+  if (!fills_directly()) return false;
+  double p[4];
+  if (!rectangle_pixels(x0, y0, x1, y1, p)) return false;
+  Span_Rect rect;
+  if (!sdl_fill_rect(SDL_FPoint{static_cast<float>(p[0]), static_cast<float>(p[1])},
+                     SDL_FPoint{static_cast<float>(p[2]), static_cast<float>(p[3])}, rect))
+    return false;
+  const Span_Paint paint{false, color.r, color.g, color.b, color.a, true};
+  if (!clip_span(rect, paint, clip, width, height)) return false;
+  if (rect.x0 < rect.x1 && rect.y0 < rect.y1) {
+    fill_span_rect(batcher_.picture(), Span_Source{}, rect, paint);
+    ++stats.filled_at_once;
   }
   stats.triangles_drawn += 2;
   return true;
@@ -461,6 +496,109 @@ void Video::render_images(const std::vector<Image_Draw> &images) {
     }
     const Color colors[4] = {image.color, image.color, image.color, image.color};
     self.draw_polygon(*entry, corners, colors, 4);
+    ready = false;
+  }
+}
+
+void Video::render_blocks(const std::vector<Image_Draw> &images) {
+  detail::Video_Impl &self = impl(*this);
+  auto &textures = static_cast<detail::Texture_Database &>(get_Textures());
+  struct Known {
+    const std::string *name = nullptr;
+    const detail::Texture_Entry *entry = nullptr;
+  };
+  Known known[4];
+  std::size_t next_known = 0;
+  const detail::Texture_Entry *entry = nullptr;
+  // As in render_images: filled into the picture at once while nothing
+  // waits to be sent.
+  const std::size_t filled_before = self.stats.filled_at_once;
+  std::size_t finishes = 0;
+  bool ready = false;
+  // A pixel in the view's units, a little over (so that rounding keeps a
+  // block that wide); 0 where the view maps nothing there.
+  const double pixel_x =
+      std::isfinite(1.0001 / std::abs(self.scale_x)) ? 1.0001 / std::abs(self.scale_x) : 0.0;
+  const double pixel_y =
+      std::isfinite(1.0001 / std::abs(self.scale_y)) ? 1.0001 / std::abs(self.scale_y) : 0.0;
+  const detail::Texture_Entry *look_of = nullptr;
+  Color tint, c;
+  SDL_Color sdl{};
+  bool shows = false, finite = false;
+  double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+  const auto same = [](const Color &a, const Color &b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+  };
+  for (const Image_Draw &image : images) {
+    if (record_draws)
+      draws.push_back(Draw_Record{*image.texture, image.upper_left, image.lower_right, image.angle,
+                                  image.rotation_point, 1.0f, image.flipped, image.color, true});
+    // The textures met lately, by the names' addresses: a caller that names
+    // each texture by one string finds each without reading a name.
+    entry = nullptr;
+    for (const Known &k : known)
+      if (k.name == image.texture) entry = k.entry;
+    if (!entry) {
+      entry = &textures.get(*image.texture);
+      known[next_known++ % std::size(known)] = Known{image.texture, entry};
+    }
+    if (image.angle != 0.0f) {
+      Corners corners;
+      image_corners(image.upper_left, image.lower_right, image.angle, 1.0f, image.rotation_point,
+                    image.flipped, corners);
+      const Color colors[4] = {image.color, image.color, image.color, image.color};
+      self.draw_polygon(*entry, corners, colors, 4);
+      ready = false;
+      continue;
+    }
+    // What the picture shows and the colour, worked out again only when
+    // they change from the block before.
+    if (entry != look_of || !same(image.color, tint)) {
+      const detail::Texture_Entry &e = *entry;
+      look_of = entry;
+      tint = image.color;
+      shows = e.mean.a != 0 && e.width > 0 && e.height > 0 && e.seen_x0 < e.seen_x1 && e.seen_y0 < e.seen_y1;
+      u0 = static_cast<double>(e.seen_x0) / e.width;
+      u1 = static_cast<double>(e.seen_x1) / e.width;
+      v0 = static_cast<double>(e.seen_y0) / e.height;
+      v1 = static_cast<double>(e.seen_y1) / e.height;
+      c = Color(tint.a, tint.r * static_cast<float>(e.mean.r) / 255.0f,
+                tint.g * static_cast<float>(e.mean.g) / 255.0f,
+                tint.b * static_cast<float>(e.mean.b) / 255.0f);
+      finite = std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a);
+      if (finite) sdl = detail::to_sdl(c);
+    }
+    if (!shows) continue; // no texel shows
+    // The part where texels show, mirrored with the picture.
+    const double left = std::min(image.upper_left.x, image.lower_right.x),
+                 w = std::abs(static_cast<double>(image.lower_right.x) - image.upper_left.x);
+    const double top = std::min(image.upper_left.y, image.lower_right.y),
+                 h = std::abs(static_cast<double>(image.lower_right.y) - image.upper_left.y);
+    double x0 = image.flipped ? left + w * (1.0 - u1) : left + w * u0;
+    double x1 = image.flipped ? left + w * (1.0 - u0) : left + w * u1;
+    double y0 = top + h * v0, y1 = top + h * v1;
+    // At least a pixel (a little over, so that rounding keeps it one).
+    const auto grow = [](double &a, double &b, double pixel) {
+      if (b - a < pixel) {
+        const double middle = (a + b) / 2.0;
+        a = middle - pixel / 2.0;
+        b = middle + pixel / 2.0;
+      }
+    };
+    grow(x0, x1, pixel_x);
+    grow(y0, y1, pixel_y);
+    if (!ready && finishes < 4 + (self.stats.filled_at_once - filled_before) / 4 && self.fills_directly()) {
+      self.finish_pending();
+      ++finishes;
+      ready = true;
+    }
+    // In the view's floats, as render_rectangle takes them.
+    const Point2f upper_left(static_cast<float>(x0), static_cast<float>(y0)),
+        lower_right(static_cast<float>(x1), static_cast<float>(y1));
+    if (ready && finite &&
+        self.fill_rectangle_now(upper_left.x, upper_left.y, lower_right.x, lower_right.y, sdl))
+      continue;
+    render_rectangle(upper_left, lower_right, c);
     ready = false;
   }
 }

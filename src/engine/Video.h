@@ -27,6 +27,7 @@ struct Draw_Record {
   float scale = 1.0f;
   bool flipped = false;
   Color color;
+  bool block = false; // drawn in its simplest form (render_blocks)
 };
 
 // One picture of many drawn by Video::render_images: render_image's
@@ -77,6 +78,13 @@ public:
   // where many small upright ones lie inside the view, as in a zoomed-out
   // level.
   void render_images(const std::vector<Image_Draw> &images);
+  // Draw the pictures in order in their simplest form, for pictures a few
+  // pixels large: each an opaque rectangle of its texels' mean colour,
+  // tinted by its colour, over the part of it where any texel shows, and at
+  // least a pixel wide and tall (the pixels render_rectangle fills there).
+  // Recorded as render_images records them, marked block. A turned picture
+  // is drawn as render_image would.
+  void render_blocks(const std::vector<Image_Draw> &images);
 
   // Draw one textured quadrilateral (wrapping textures are tiled).
   void render(const Quadrilateral<Vertex2f_Texture> &quad);
@@ -85,7 +93,8 @@ public:
 
   std::unique_ptr<Vertex_Buffer> create_Vertex_Buffer();
 
-  // Draw recording for tests: render_image appends to draws, text drawing to
+  // Draw recording for tests: render_image (and render_images,
+  // render_blocks) appends to draws, text drawing to
   // texts. The engine empties both at the start of every frame's render step.
   bool record_draws = false;
   std::vector<Draw_Record> draws;

@@ -53,6 +53,10 @@ public:
   // must be finished (nothing drawn since finish_pending) for the pixels to
   // come in order. False otherwise (nothing drawn).
   bool fill_upright_now(const Texture_Entry &texture, const Tri_Vertex (&corners)[4], const Color &color);
+  // What fill_rectangle draws in the colour SDL draws for color, filled
+  // into the picture at once (finished as for fill_upright_now). False
+  // otherwise (nothing drawn).
+  bool fill_rectangle_now(double x0, double y0, double x1, double y1, SDL_Color color);
   // A convex polygon whose texture coordinates vary affinely over it.
   void draw_polygon(const Texture_Entry &texture, const Tri_Vertex *vertices, const Color *colors,
                     std::size_t count);
@@ -78,6 +82,14 @@ private:
   };
   Recent_Color recent_colors_[4];
   std::size_t next_recent_color_ = 0;
+  // The rectangle x0, y0 .. x1, y1 of the view in picture pixels (left,
+  // top, right, bottom) where the span loop may fill it: finite, not empty,
+  // inside the clip (with a pixel of room).
+  bool rectangle_pixels(double x0, double y0, double x1, double y1, double (&pixels)[4]) const;
+  // fill_rectangle's rectangle: its job and the pixels it may touch; false
+  // where the span loop does not fill it so.
+  bool plan_rectangle(double x0, double y0, double x1, double y1, SDL_Color color, Span_Job &job,
+                      Pixel_Box &box) const;
   // A finite colour as SDL's, through the recent ones.
   SDL_Color sdl_color(const Color &color);
   // draw_upright's rectangle: its own job, whether it is opaque and the

@@ -378,4 +378,13 @@ TEST(EditorDrawing, OnlyWhatTheViewShowsIsDrawnAndTinyCharactersAreOnePicture) {
   far->viewLowerRight = Vector2(99000.0f, 55000.0f);
   picturesDrawn(far);
   EXPECT_EQ(personPictures(far), 2u);
+  // A few pixels large, each is a block of its picture's colour, the boss's
+  // (whose first layer is empty) its body.
+  std::size_t blocks = 0, bosses = 0;
+  for (const Zeni::Draw_Record &d : far.hx.video().draws) {
+    blocks += d.block && (d.texture.rfind("Person", 0) == 0 || d.texture == "HealthPack");
+    bosses += d.block && d.texture == "Boss1Still";
+  }
+  EXPECT_EQ(blocks, 3u);
+  EXPECT_EQ(bosses, 1u);
 }

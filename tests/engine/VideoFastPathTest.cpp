@@ -60,6 +60,29 @@ void writeOpaquePatternPng(const velquor_test::TempWorkDir &dir, const std::stri
   SDL_FreeSurface(s);
 }
 
+// A see-through picture whose texels show only inside a box, as a
+// character's shirt shows in its frame: alpha 0 all around it; within it
+// colours and alphas that differ from texel to texel.
+constexpr int framedW = 40, framedH = 60, framedX0 = 17, framedY0 = 21, framedX1 = 26, framedY1 = 34;
+std::uint32_t framedTexel(int x, int y) {
+  const bool inside = x >= framedX0 && x < framedX1 && y >= framedY0 && y < framedY1;
+  const std::uint32_t a = inside ? 1u + static_cast<std::uint32_t>(x * 37 + y * 91) % 255u : 0u;
+  return a << 24 | static_cast<std::uint32_t>(x * 6) << 16 | static_cast<std::uint32_t>(y * 4) << 8 |
+         static_cast<std::uint32_t>((x ^ y) * 13 % 256);
+}
+
+void writeFramedPng(const velquor_test::TempWorkDir &dir, const std::string &relative, bool clear) {
+  SDL_Surface *s = SDL_CreateRGBSurfaceWithFormat(0, framedW, framedH, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(s, nullptr);
+  for (int y = 0; y < framedH; ++y) {
+    auto *row = reinterpret_cast<std::uint32_t *>(static_cast<std::uint8_t *>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < framedW; ++x) row[x] = clear ? framedTexel(x, y) & 0xFFFFFFu : framedTexel(x, y);
+  }
+  const std::string path = (dir.path() / relative).string();
+  ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+  SDL_FreeSurface(s);
+}
+
 void prepareAssets(velquor_test::TempWorkDir &d) {
   velquor_test::writeTinyAssets(d);
   writePatternPng(d, "textures/Pattern.png", 24, 16);
@@ -68,6 +91,8 @@ void prepareAssets(velquor_test::TempWorkDir &d) {
   velquor_test::writeRampPng(d, "textures/RampTile.png", 13, 11);
   writeOpaquePatternPng(d, "textures/Band.png", 160, 110);
   writeOpaquePatternPng(d, "textures/Strip.png", 7, 13);
+  writeFramedPng(d, "textures/Framed.png", false);
+  writeFramedPng(d, "textures/Clear.png", true);
   std::string xml = d.readFile("config/textures.xml");
   xml.replace(xml.find("</textures>"), 11,
               "<texture name=\"Pattern\" file=\"textures/Pattern.png\"/>"
@@ -75,7 +100,9 @@ void prepareAssets(velquor_test::TempWorkDir &d) {
               "<texture name=\"Ramp\" file=\"textures/Ramp.png\"/>"
               "<texture name=\"RampTile\" file=\"textures/RampTile.png\" wrap=\"true\"/>"
               "<texture name=\"Band\" file=\"textures/Band.png\" wrap=\"true\"/>"
-              "<texture name=\"Strip\" file=\"textures/Strip.png\"/></textures>");
+              "<texture name=\"Strip\" file=\"textures/Strip.png\"/>"
+              "<texture name=\"Framed\" file=\"textures/Framed.png\"/>"
+              "<texture name=\"Clear\" file=\"textures/Clear.png\"/></textures>");
   d.writeFile("config/textures.xml", xml);
 }
 
@@ -422,6 +449,153 @@ TEST_F(VideoFastPathTest, PicturesDrawnInOneCallMatchThemDrawnOneByOne) {
            a.color.a == b.color.a;
   };
   for (std::size_t i = 0; i < alone.size(); ++i) EXPECT_TRUE(same(together[i], alone[i])) << "record " << i;
+}
+
+// A block is the rectangle of its picture's mean colour (weighted by alpha)
+// where the picture shows anything, mirrored and tinted with it, at least a
+// pixel large; a turned picture is drawn as render_image draws it.
+TEST_F(VideoFastPathTest, BlocksAreRectanglesOfTheirPicturesMeanColourWhereItShows) {
+  Zeni::Video &v = video();
+  double sum[3] = {0, 0, 0}, weight = 0;
+  for (int y = 0; y < framedH; ++y)
+    for (int x = 0; x < framedW; ++x) {
+      const std::uint32_t t = framedTexel(x, y), a = t >> 24;
+      sum[0] += a * (t >> 16 & 0xFFu);
+      sum[1] += a * (t >> 8 & 0xFFu);
+      sum[2] += a * (t & 0xFFu);
+      weight += a;
+    }
+  const auto mean = [&](int i) { return static_cast<float>(std::round(sum[i] / weight)) / 255.0f; };
+  const Color meanColor(1.0f, mean(0), mean(1), mean(2));
+  const std::string framed = "Framed", clear = "Clear";
+  struct Case {
+    const char *what;
+    Zeni::Image_Draw block;
+    std::function<void()> expected;
+  };
+  const Color tint(1.0f, 0.5f, 0.25f, 1.0f), faded(0.5f, 1.0f, 1.0f, 1.0f);
+  const auto at = [&framed](Point2f ul, Point2f lr, bool flipped, Color color, float angle = 0.0f,
+                            const std::string *texture = nullptr) {
+    return Zeni::Image_Draw{texture ? texture : &framed,
+                            ul,
+                            lr,
+                            Point2f((ul.x + lr.x) / 2, (ul.y + lr.y) / 2),
+                            angle,
+                            flipped,
+                            color};
+  };
+  const Case cases[] = {
+      {"upright", at({100, 100}, {140, 160}, false, Color()),
+       [&] { v.render_rectangle(Point2f(117, 121), Point2f(126, 134), meanColor); }},
+      {"mirrored", at({100, 100}, {140, 160}, true, Color()),
+       [&] { v.render_rectangle(Point2f(114, 121), Point2f(123, 134), meanColor); }},
+      {"stretched, corners given the other way round", at({180, 220}, {100, 100}, false, Color()),
+       [&] { v.render_rectangle(Point2f(134, 142), Point2f(152, 168), meanColor); }},
+      {"tinted", at({100, 100}, {140, 160}, false, tint),
+       [&] {
+         v.render_rectangle(Point2f(117, 121), Point2f(126, 134),
+                            Color(1.0f, meanColor.r * 0.5f, meanColor.g * 0.25f, meanColor.b));
+       }},
+      {"faded: blended as a rectangle is", at({100, 100}, {140, 160}, false, faded),
+       [&] {
+         v.render_rectangle(Point2f(117, 121), Point2f(126, 134),
+                            Color(0.5f, meanColor.r, meanColor.g, meanColor.b));
+       }},
+      // 0.9 x 0.65 pixels (101.7 .. 102.6, 101.05 .. 101.7): a pixel wide and
+      // tall about its middle.
+      {"smaller than a pixel", at({100, 100}, {104, 103}, false, Color()),
+       [&] { v.render_rectangle(Point2f(101, 100), Point2f(102, 101), meanColor); }},
+      {"turned", at({100, 100}, {140, 160}, false, Color(), 0.5f),
+       [&] {
+         v.render_image(framed, Point2f(100, 100), Point2f(140, 160), 0.5f, 1.0f, Point2f(120, 130), false,
+                        Color());
+       }},
+      {"a picture of which nothing shows", at({100, 100}, {140, 160}, false, Color(), 0.0f, &clear), [] {}},
+  };
+  const auto backdrop = [&] {
+    v.set_2d();
+    // Waiting to be sent when the block comes.
+    v.render_image("Band", Point2f(-10, -10), Point2f(810, 610), 0.0f, 1.0f, Point2f(), false, Color());
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const Zeni::Image_Draw &block = c.block;
+    Zeni::Testing::begin_frame();
+    backdrop();
+    const std::vector<std::uint32_t> plain = frame();
+    Zeni::Testing::begin_frame();
+    backdrop();
+    v.render_blocks({block});
+    const std::vector<std::uint32_t> drawn = frame();
+    Zeni::Testing::begin_frame();
+    backdrop();
+    c.expected();
+    const std::vector<std::uint32_t> wanted = frame();
+    EXPECT_TRUE(drawn == wanted);
+    EXPECT_EQ(wanted != plain, block.texture == &framed) << "the case should draw something";
+  }
+}
+
+// Many blocks in one call, filled at once, are the pixels SDL draws for
+// them, in their place among what is drawn before and after; their records
+// are render_images', marked as blocks.
+TEST_F(VideoFastPathTest, BlocksDrawnInOneCallMatchSDLsPixels) {
+  Zeni::Video &v = video();
+  const std::string names[] = {"Framed", "Pattern", "White", "Strip", "Clear"};
+  const auto crowd = [&names](std::uint32_t seed, int count) {
+    Random random{seed};
+    std::vector<Zeni::Image_Draw> images;
+    for (int i = 0; i < count; ++i) {
+      const float x = random.uniform(-215.0f, 1390.0f), y = random.uniform(-160.0f, 1040.0f);
+      const float w = i % 83 == 0 ? random.uniform(-3.0f, 0.0f) : random.uniform(0.5f, 45.0f);
+      const float h = random.uniform(0.5f, 30.0f);
+      Zeni::Image_Draw image;
+      image.texture = &names[random.below(5)];
+      image.upper_left = Point2f(x, y);
+      image.lower_right = Point2f(x + w, y + h);
+      image.rotation_point = Point2f(x + w / 2, y + h / 2);
+      image.angle = i % 97 == 0 ? random.uniform(-3.0f, 3.0f) : 0.0f;
+      image.flipped = i % 89 == 0;
+      if (i % 3 == 0) image.color = Color(1.0f, random.uniform(0.2f, 1.0f), 1.0f, random.uniform(0.2f, 1.0f));
+      if (i % 50 == 0) image.color = Color(random.uniform(0.0f, 1.0f), 1.0f, 1.0f, 1.0f);
+      images.push_back(image);
+    }
+    return images;
+  };
+  const std::vector<Zeni::Image_Draw> first = crowd(31u, 3000), second = crowd(77u, 400);
+  const auto scene = [&] {
+    v.set_2d({Point2f(-200.0f, -150.0f), Point2f(1400.0f, 1050.0f)}, {Point2i(0, 0), Point2i(800, 600)});
+    v.render(quad("PatternTile", Color(), Point2f(-300, -200), Point2f(-0.3f, 0.2f), Point2f(1500, -200),
+                  Point2f(37.7f, 0.2f), Point2f(1500, 1100), Point2f(37.7f, 28.9f), Point2f(-300, 1100),
+                  Point2f(-0.3f, 28.9f)));
+    v.render_blocks(first);
+    v.render_rectangle(Point2f(300, 300), Point2f(700, 340), Color(1.0f, 0.2f, 0.9f, 0.3f));
+    v.set_2d({Point2f(0.0f, 0.0f), Point2f(1200.0f, 900.0f)}, {Point2i(500, 50), Point2i(700, 250)});
+    v.render_blocks(second);
+  };
+  const std::size_t before = Zeni::Testing::statistics().filled_at_once;
+  compare(scene);
+  EXPECT_GT(Zeni::Testing::statistics().filled_at_once - before, 1000u)
+      << "most blocks should be filled at once";
+
+  v.record_draws = true;
+  Zeni::Testing::begin_frame();
+  v.render_blocks(first);
+  const std::vector<Zeni::Draw_Record> blocks = v.draws;
+  Zeni::Testing::end_frame();
+  Zeni::Testing::begin_frame();
+  v.render_images(first);
+  const std::vector<Zeni::Draw_Record> pictures = v.draws;
+  Zeni::Testing::end_frame();
+  v.record_draws = false;
+  ASSERT_EQ(blocks.size(), pictures.size());
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    EXPECT_TRUE(blocks[i].block && !pictures[i].block) << "record " << i;
+    EXPECT_TRUE(
+        blocks[i].texture == pictures[i].texture && blocks[i].upper_left.x == pictures[i].upper_left.x &&
+        blocks[i].lower_right.y == pictures[i].lower_right.y && blocks[i].flipped == pictures[i].flipped)
+        << "record " << i;
+  }
 }
 
 TEST_F(VideoFastPathTest, ABatchStillPendingWhenTheTextCacheIsRenewedIsDrawn) {
