@@ -181,6 +181,7 @@ void Devices::show(const std::string &text) {
 
 void Devices::set_fullscreen(bool on) {
   if (ctx_.window) {
+    finish_presenting(ctx_); // nothing is being shown while the window changes
     const bool was = SDL_GetWindowFlags(ctx_.window) & SDL_WINDOW_FULLSCREEN;
     SDL_SetWindowFullscreen(ctx_.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     // Without a window manager the window would keep the desktop's size.
@@ -213,6 +214,7 @@ void Devices::set_window_size(int width, int height) {
   settings_.window_width = width;
   settings_.window_height = height;
   if (ctx_.window && !(SDL_GetWindowFlags(ctx_.window) & SDL_WINDOW_FULLSCREEN)) {
+    finish_presenting(ctx_);
     SDL_RestoreWindow(ctx_.window);
     SDL_SetWindowSize(ctx_.window, width, height);
     SDL_SetWindowPosition(ctx_.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);

@@ -627,6 +627,7 @@ void Engine::Impl::screenshot(const std::string &path) {
   };
   int w = ctx.config.width, h = ctx.config.height;
   // A window is taken as shown: at its own resolution, bars included.
+  detail::finish_presenting(ctx);
   if (ctx.presenter) ctx.presenter->output_size(w, h);
   SDL_Surface *shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!shot) throw fail(SDL_GetError());

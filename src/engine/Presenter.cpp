@@ -5,8 +5,14 @@
 #include "engine/Video_Impl.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
 
 namespace Zeni::detail {
 
@@ -21,13 +27,38 @@ bool same_layout(const SDL_Surface *s) {
 }
 
 // Through the window's own pixels: SDL's framebuffer for the window (shared
-// memory with X11).
+// memory with X11). At 1x, where they have the target's layout, the frame
+// is drawn straight into them; otherwise into memory of our own, then
+// scaled (or converted) into them.
+//
+// Where SDL's driver allows the window to be updated off the main thread, a
+// helper shows each frame while the next one is made. At 1x it updates the
+// window (with X11 that waits for the server to copy the pixels) while the
+// next frame's logic runs and its drawing is prepared; the next frame's
+// first pixel waits for it (before_drawing()). Scaled, it scales the frame
+// while the next one is drawn in a second buffer. The main thread takes the
+// window's surface (which SDL remakes after a resize) only with the helper
+// idle, and waits for it before anything changes the window (finish()).
+// Between frames the target's pixels are the last frame's.
 class Surface_Presenter : public Presenter {
 public:
-  Surface_Presenter(SDL_Window *window, SDL_Surface *target)
-      : Presenter(window, target), own_pixels_(target->pixels) {}
+  Surface_Presenter(SDL_Window *window, SDL_Surface *target, bool threaded)
+      : Presenter(window, target), own_pixels_(target->pixels) {
+    if (threaded) start_helper();
+  }
   ~Surface_Presenter() override {
+    if (helper_.joinable()) {
+      {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+      }
+      changed_.notify_all();
+      helper_.join();
+    }
     target_->pixels = own_pixels_;
+    for (SDL_Surface *buffer : buffers_)
+      if (buffer) SDL_FreeSurface(buffer);
+    if (second_) SDL_FreeSurface(second_);
     if (view_) SDL_FreeSurface(view_);
     if (scratch_) SDL_FreeSurface(scratch_);
   }
@@ -35,17 +66,38 @@ public:
   const char *name() const override { return "window pixels"; }
 
   void begin_frame() override {
-    target_->pixels = own_pixels_;
-    direct_ = false;
-    SDL_Surface *shown = SDL_GetWindowSurface(window_);
-    if (shown && same_layout(shown) && shown->w == target_->w && shown->h == target_->h &&
-        shown->pitch == target_->pitch && !SDL_MUSTLOCK(shown)) {
-      target_->pixels = shown->pixels;
-      direct_ = true;
+    if (!overlapped()) {
+      SDL_Surface *shown = SDL_GetWindowSurface(window_);
+      direct_ = fits(shown);
+      target_->pixels = direct_ ? shown->pixels : own_pixels_;
+      return;
     }
+    // While the helper shows the last frame, the surface taken for it
+    // stays SDL's unless the window's size changed since; otherwise (or
+    // then, once the helper is done) it is taken anew.
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    if (!busy_.load(std::memory_order_acquire) || !shown_ || shown_w_ != w || shown_h_ != h) take_surface();
+    direct_ = fits(shown_);
+    if (direct_) {
+      target_->pixels = shown_->pixels;
+      return;
+    }
+    // Not the buffer the last frame shown scaled was drawn in, where there
+    // are two.
+    drawn_in_ = buffers_[1] ? drawn_in_ ^ 1 : 0;
+    target_->pixels = buffers_[drawn_in_]->pixels;
+  }
+
+  void before_drawing() override {
+    if (target_->pixels == busy_with_[0] || target_->pixels == busy_with_[1]) finish();
   }
 
   void present() override {
+    if (overlapped()) {
+      hand_over();
+      return;
+    }
     if (direct_) {
       // Drawn in place. A window resized meanwhile has no surface to update:
       // that frame is simply not shown.
@@ -54,47 +106,195 @@ public:
       SDL_UpdateWindowSurface(window_);
       return;
     }
-    SDL_Surface *shown = SDL_GetWindowSurface(window_);
-    if (!shown) return;
-    const Placement place = placement();
-    if (same_layout(shown)) {
-      SDL_Surface *view = view_of(shown);
-      if (!view || !compose_picture(target_, view, place, sharp_)) return;
-    } else {
-      // Another layout: composed in ours, then converted.
-      if (!scratch_ || scratch_->w != shown->w || scratch_->h != shown->h) {
-        if (scratch_) SDL_FreeSurface(scratch_);
-        scratch_ = SDL_CreateRGBSurfaceWithFormat(0, shown->w, shown->h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!scratch_) return;
-        SDL_SetSurfaceBlendMode(scratch_, SDL_BLENDMODE_NONE);
-      }
-      if (!compose_picture(target_, scratch_, place, sharp_) ||
-          SDL_BlitSurface(scratch_, nullptr, shown, nullptr))
-        return;
+    Job job;
+    if (prepare(SDL_GetWindowSurface(window_), target_, job)) show(job);
+  }
+
+  void finish() override {
+    if (busy_.load(std::memory_order_acquire)) {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return !busy_.load(std::memory_order_relaxed); });
     }
-    SDL_UpdateWindowSurface(window_);
+    busy_with_[0] = busy_with_[1] = nullptr;
   }
 
   void output_size(int &w, int &h) const override { SDL_GetWindowSizeInPixels(window_, &w, &h); }
 
 private:
+  // Whether a helper shows the frames.
+  bool overlapped() const { return helper_.joinable(); }
+
+  // What the helper does for a frame: from (the picture; none when it was
+  // drawn in place) composed into out and, when out is not the window's
+  // surface, converted into it; then the surface's rect shown.
+  struct Job {
+    SDL_Surface *from = nullptr, *out = nullptr, *shown = nullptr;
+    Placement place;
+    bool sharp = false;
+    SDL_Rect rect{0, 0, 0, 0};
+  };
+
+  // Whether a frame can be drawn straight into the window's surface.
+  bool fits(const SDL_Surface *shown) const {
+    return shown && same_layout(shown) && shown->w == target_->w && shown->h == target_->h &&
+           shown->pitch == target_->pitch && !SDL_MUSTLOCK(shown);
+  }
+
+  static SDL_Surface *picture_over(void *pixels, const SDL_Surface *like) {
+    SDL_Surface *s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, like->w, like->h, 32, like->pitch,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    if (s) SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+    return s;
+  }
+
+  void start_helper() {
+    // The target's own pixels as a picture for the helper to read; a second
+    // buffer comes with the first frame shown scaled.
+    buffers_[0] = picture_over(own_pixels_, target_);
+    if (!buffers_[0]) return;
+    try {
+      helper_ = std::thread([this] { helper(); });
+    } catch (const std::system_error &) {
+      // Shown on the main thread then.
+    }
+  }
+
+  void add_second_buffer() {
+    if (buffers_[1] || second_) return; // made, or tried once
+    second_ = SDL_CreateRGBSurfaceWithFormat(0, target_->w, target_->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (second_ && second_->pitch == target_->pitch) buffers_[1] = picture_over(second_->pixels, target_);
+  }
+
+  void helper() {
+    for (;;) {
+      Job job;
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return busy_.load(std::memory_order_relaxed) || stop_; });
+        if (!busy_.load(std::memory_order_relaxed)) break;
+        job = job_;
+      }
+      show(job);
+      {
+        std::lock_guard lock(mutex_);
+        busy_.store(false, std::memory_order_release);
+      }
+      changed_.notify_all();
+    }
+    SDL_TLSCleanup();
+  }
+
+  void start(const Job &job) {
+    busy_with_[0] = job.from ? job.from->pixels : nullptr;
+    busy_with_[1] = job.shown->pixels;
+    {
+      std::lock_guard lock(mutex_);
+      job_ = job;
+      busy_.store(true, std::memory_order_release);
+    }
+    changed_.notify_all();
+  }
+
+  // With the helper idle: the window's surface as it is now (SDL remakes it
+  // after a resize), and its size.
+  void take_surface() {
+    finish();
+    shown_ = SDL_GetWindowSurface(window_);
+    shown_w_ = shown_ ? shown_->w : 0;
+    shown_h_ = shown_ ? shown_->h : 0;
+  }
+
+  // The finished frame to the helper.
+  void hand_over() {
+    SDL_Surface *drawn_in = shown_;
+    take_surface();
+    SDL_Surface *shown = shown_;
+    Job job;
+    if (direct_) {
+      direct_ = false;
+      // Drawn in the surface taken before: shown unless SDL remade it
+      // meanwhile (that frame is lost).
+      if (!shown || shown != drawn_in || shown->pixels != target_->pixels) {
+        target_->pixels = own_pixels_;
+        return;
+      }
+      job.shown = shown;
+      job.rect = SDL_Rect{0, 0, shown->w, shown->h};
+      start(job);
+      return;
+    }
+    if (!prepare(shown, buffers_[drawn_in_], job)) return; // not shown
+    start(job);
+    add_second_buffer();
+  }
+
+  // Where the picture from goes in the window's surface shown, with the
+  // helper idle.
+  bool prepare(SDL_Surface *shown, SDL_Surface *from, Job &job) {
+    if (!shown || !from) return false;
+    job.from = from;
+    job.shown = shown;
+    job.place = placement();
+    job.sharp = sharp_;
+    job.rect = SDL_Rect{0, 0, shown->w, shown->h};
+    if (same_layout(shown)) {
+      job.out = view_of(shown);
+      return job.out != nullptr;
+    }
+    // Another layout: composed in ours, then converted.
+    if (!scratch_ || scratch_->w != shown->w || scratch_->h != shown->h) {
+      if (scratch_) SDL_FreeSurface(scratch_);
+      scratch_ = SDL_CreateRGBSurfaceWithFormat(0, shown->w, shown->h, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (!scratch_) return false;
+      SDL_SetSurfaceBlendMode(scratch_, SDL_BLENDMODE_NONE);
+    }
+    job.out = scratch_;
+    return true;
+  }
+
+  void show(const Job &job) {
+    if (job.from) {
+      if (!compose_picture(job.from, job.out, job.place, job.sharp)) return;
+      if (job.out == scratch_ && SDL_BlitSurface(scratch_, nullptr, job.shown, nullptr)) return;
+    }
+    // The surface's own rectangle: SDL cuts it by the window's size, which
+    // the main thread may change meanwhile, never beyond the surface.
+    SDL_UpdateWindowSurfaceRects(window_, &job.rect, 1);
+  }
+
   // An ARGB8888 surface over the window's own pixels.
   SDL_Surface *view_of(SDL_Surface *shown) {
     if (view_ && view_pixels_ == shown->pixels && view_->w == shown->w && view_->h == shown->h &&
         view_->pitch == shown->pitch)
       return view_;
     if (view_) SDL_FreeSurface(view_);
-    view_ = SDL_CreateRGBSurfaceWithFormatFrom(shown->pixels, shown->w, shown->h, 32, shown->pitch,
-                                               SDL_PIXELFORMAT_ARGB8888);
+    view_ = picture_over(shown->pixels, shown);
     view_pixels_ = view_ ? shown->pixels : nullptr;
     return view_;
   }
 
   void *own_pixels_;
-  bool direct_ = false;
+  bool direct_ = false; // the frame is drawn in the window's own pixels
   SDL_Surface *view_ = nullptr;
   void *view_pixels_ = nullptr;
   SDL_Surface *scratch_ = nullptr; // for a window of another layout
+
+  // With the helper: the window's surface as last taken and its size; the
+  // buffers frames shown scaled take turns in (the target's own pixels,
+  // second_'s) and the one drawn in last; the memory the helper's job reads
+  // and writes (main thread only); the helper's one job.
+  SDL_Surface *shown_ = nullptr;
+  int shown_w_ = 0, shown_h_ = 0;
+  SDL_Surface *second_ = nullptr;
+  SDL_Surface *buffers_[2] = {nullptr, nullptr};
+  int drawn_in_ = 0;
+  const void *busy_with_[2] = {nullptr, nullptr};
+  std::thread helper_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  Job job_;
+  std::atomic<bool> busy_{false};
+  bool stop_ = false;
 };
 
 // Through one streaming texture of an SDL renderer for the window, which
@@ -222,7 +422,11 @@ std::unique_ptr<Presenter> Presenter::create(SDL_Window *window, SDL_Surface *ta
   // Straight to the window's own pixels, not through an OpenGL texture of
   // SDL's: without a graphics card that is slower.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  return std::make_unique<Surface_Presenter>(window, target);
+  // Shown off the main thread where SDL's driver allows it: X11 (SDL opens
+  // its display for threads) and the dummy driver (nothing to show).
+  const char *driver = SDL_GetCurrentVideoDriver();
+  const bool threaded = driver && (std::string(driver) == "x11" || std::string(driver) == "dummy");
+  return std::make_unique<Surface_Presenter>(window, target, threaded);
 }
 
 Presenter_Kind &next_presenter_kind() {
@@ -293,6 +497,14 @@ void end_frame(Context &ctx) {
 
 void present_frame(Context &ctx) {
   if (ctx.presenter) ctx.presenter->present();
+}
+
+void finish_presenting(Context &ctx) {
+  if (ctx.presenter) ctx.presenter->finish();
+}
+
+void before_drawing(Context &ctx) {
+  if (ctx.presenter) ctx.presenter->before_drawing();
 }
 
 } // namespace Zeni::detail

@@ -4,8 +4,9 @@
 // once per frame as a whole, scaled to the window with its aspect kept and
 // centred between black bars: filtered ("smooth") or by whole multiples only
 // ("sharp"). At 1x, where the window's own pixels have the target's layout,
-// the frame is drawn straight into them. With a graphics card the picture is
-// instead one texture that the card scales and shows, with vsync.
+// the frame is drawn straight into them. Under X11 (and SDL's dummy
+// driver) a helper thread shows each frame while the next one is made. With a graphics card the picture
+// is instead one texture that the card scales and shows, with vsync.
 // Pointer positions come back through the same placement.
 // Engine-private (it includes SDL).
 #pragma once
@@ -58,8 +59,14 @@ public:
   // Before a frame is drawn: points the target's pixels at the memory the
   // frame is drawn in (the window's own pixels where they can be).
   virtual void begin_frame() {}
-  // Shows the frame; the target's pixels are its own again.
+  // Shows the frame, or hands it to the helper that shows it.
   virtual void present() = 0;
+  // Waits until the frame handed over is in the window. Before anything
+  // changes the window (its size, its mode) or reads its pixels.
+  virtual void finish() {}
+  // Before the first pixel of a frame is drawn: waits while the memory it
+  // is drawn in is still being shown.
+  virtual void before_drawing() {}
 
   // The output's size in pixels (the window's, bars included).
   virtual void output_size(int &w, int &h) const = 0;
@@ -91,5 +98,8 @@ void begin_frame(Context &ctx);
 Presenter_Kind &next_presenter_kind();
 void end_frame(Context &ctx);
 void present_frame(Context &ctx);
+// Presenter::finish() and before_drawing() where there is a window.
+void finish_presenting(Context &ctx);
+void before_drawing(Context &ctx);
 
 } // namespace Zeni::detail

@@ -52,6 +52,10 @@ void present() {
   detail::present_frame(detail::context());
 }
 
+void finish_presenting() {
+  detail::finish_presenting(detail::context());
+}
+
 std::string presenter_name() {
   const detail::Context &ctx = detail::context();
   return ctx.presenter ? ctx.presenter->name() : "";

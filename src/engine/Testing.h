@@ -34,6 +34,9 @@ void begin_frame();
 void end_frame();
 // After end_frame(), in a window: shows the frame there, as the main loop.
 void present();
+// In a window: waits until the frame presented last is in the window's
+// pixels (a helper may still be showing it).
+void finish_presenting();
 // How the window shows the picture ("window pixels", "one texture"; "" when
 // headless).
 std::string presenter_name();

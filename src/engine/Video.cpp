@@ -3,6 +3,7 @@
 #include "engine/Context.h"
 #include "engine/Emitter.h"
 #include "engine/Error.h"
+#include "engine/Presenter.h"
 #include "engine/Software_Renderer.h"
 #include "engine/Texture_Database.h"
 #include "engine/Video_Impl.h"
@@ -27,8 +28,18 @@ Video_Impl::Video_Impl(SDL_Renderer *renderer_, SDL_Surface *target, int width_,
 Video_Impl::~Video_Impl() = default;
 
 void Video_Impl::flush() {
-  if (clear_pending_ && batcher_.pending()) clear_unless_covered();
+  if (batcher_.pending()) {
+    claim_picture();
+    if (clear_pending_) clear_unless_covered();
+  }
   batcher_.flush();
+}
+
+// A window's helper may still be showing the memory the frame is drawn in:
+// the frame's first pixel waits for it (all before it is logic and the
+// batches' preparation).
+void Video_Impl::claim_picture() {
+  if (Context *ctx = context_or_null()) before_drawing(*ctx);
 }
 
 // The frame's clear waits for its first drawing: when the opaque copies
@@ -42,6 +53,7 @@ void Video_Impl::clear_unless_covered() {
     ++stats.clears_left_out;
     return;
   }
+  claim_picture();
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderSetClipRect(renderer, nullptr);
   SDL_RenderClear(renderer);
@@ -153,6 +165,7 @@ bool Video_Impl::fill_upright_now(const Texture_Entry &texture, const Tri_Vertex
   Pixel_Box box{};
   if (!plan_upright(texture, corners, color, job, opaque, box)) return false;
   if (job.rect.x0 < job.rect.x1 && job.rect.y0 < job.rect.y1) {
+    claim_picture();
     fill_span_rect(batcher_.picture(), job.source, job.rect, job.paint);
     stats.triangles_drawn += 2;
     ++stats.filled_at_once;
@@ -226,6 +239,7 @@ bool Video_Impl::fill_rectangle_now(double x0, double y0, double x1, double y1, 
   const Span_Paint paint{false, color.r, color.g, color.b, color.a, true};
   if (!clip_span(rect, paint, clip, width, height)) return false;
   if (rect.x0 < rect.x1 && rect.y0 < rect.y1) {
+    claim_picture();
     fill_span_rect(batcher_.picture(), Span_Source{}, rect, paint);
     ++stats.filled_at_once;
   }

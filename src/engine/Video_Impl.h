@@ -97,6 +97,7 @@ private:
   bool plan_upright(const Texture_Entry &texture, const Tri_Vertex (&corners)[4], const Color &color,
                     Span_Job &job, bool &opaque, Pixel_Box &box);
   void clear_unless_covered();
+  void claim_picture();
   // The clear still to come in this frame, and the opaque copies drawn
   // before it (picture pixels).
   bool clear_pending_ = false;

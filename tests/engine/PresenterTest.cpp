@@ -11,8 +11,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +55,7 @@ std::vector<std::uint32_t> headlessPicture() {
 
 // The window's own pixels as shown, red, green and blue.
 std::vector<std::uint32_t> shown(int &w, int &h) {
+  Testing::finish_presenting();
   SDL_Surface *s = SDL_GetWindowSurface(Testing::window());
   std::vector<std::uint32_t> out;
   if (!s) return out;
@@ -147,6 +150,76 @@ TEST_F(PresenterTest, ScaledTheWholePictureIsMultipliedWhenSharpAndFilteredWhenS
     // Away from edges the picture's own colours.
     EXPECT_EQ(s.at(300, 50 + 800), 0xFFFFFFu);
     EXPECT_EQ(s.at(900, 50 + 800), 0u);
+  }
+}
+
+// Each frame is shown while the next one is made. What the window shows at
+// each update is the whole of one frame, every frame in its turn: never a
+// part of the next one being drawn, nor the one before (SDL's dummy driver,
+// asked by its environment variable, saves the window's pixels as a BMP
+// file at each update).
+TEST_F(PresenterTest, EveryFrameIsShownWholeAndInTurnWhileTheNextIsMade) {
+  struct Frames : Gamestate_Base {
+    int drawn = 0;
+    void render() override {
+      ++drawn;
+      get_Video().render_rectangle(Point2f(0, 0), Point2f(800, 600),
+                                   Color(1.0f, 0.0f, drawn * 0.04f, 1.0f - drawn * 0.04f));
+    }
+  };
+  struct Case {
+    int width, height;
+    bool sharp;
+    int x, y, w, h; // where the picture is
+  };
+  for (const Case c : {Case{800, 600, false, 0, 0, 800, 600}, Case{1700, 1300, true, 50, 50, 1600, 1200},
+                       Case{1200, 1000, false, 0, 50, 1200, 900}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    WindowedEngine w([&](TempWorkDir &dir) {
+      if (c.sharp) dir.writeFile("settings.xml", "<settings><video scaling=\"integer\"/></settings>");
+    });
+    auto frames = std::make_shared<Frames>();
+    get_Game().push_state(frames);
+    w.resize(c.width, c.height);
+    Testing::finish_presenting();
+    constexpr int stepped = 8;
+    const int first = frames->drawn + 1;
+    // Read by the helper at each update: set and unset while it is idle.
+    setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1", 1);
+    // As the main loop does, without its wait for the next frame's time.
+    for (int i = 0; i < stepped; ++i) {
+      Testing::begin_frame();
+      frames->render();
+      Testing::end_frame();
+      Testing::present();
+    }
+    Testing::finish_presenting();
+    unsetenv("SDL_VIDEO_DUMMY_SAVE_FRAMES");
+    std::vector<std::string> files;
+    for (const auto &entry : std::filesystem::directory_iterator(w.dir().path()))
+      if (entry.path().extension() == ".bmp") files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), static_cast<std::size_t>(stepped));
+    for (int i = 0; i < stepped; ++i) {
+      SCOPED_TRACE("frame " + std::to_string(first + i));
+      SDL_Surface *loaded = SDL_LoadBMP(files[i].c_str());
+      ASSERT_NE(loaded, nullptr) << SDL_GetError();
+      SDL_Surface *s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(loaded);
+      ASSERT_NE(s, nullptr);
+      ASSERT_EQ(s->w, c.width);
+      const auto at = [s](int x, int y) {
+        return static_cast<const std::uint32_t *>(s->pixels)[y * (s->pitch / 4) + x] & 0xFFFFFFu;
+      };
+      const std::uint32_t want = at(c.x + c.w / 2, c.y + c.h / 2);
+      EXPECT_NEAR(static_cast<int>(want >> 8 & 255u), (first + i) * 0.04 * 255, 1.5);
+      std::size_t differing = 0;
+      for (int y = c.y; y < c.y + c.h; ++y)
+        for (int x = c.x; x < c.x + c.w; ++x)
+          if (at(x, y) != want) ++differing;
+      EXPECT_EQ(differing, 0u);
+      SDL_FreeSurface(s);
+    }
   }
 }
 

@@ -315,7 +315,7 @@ TEST(Window, TheWindowFitsTheDisplayAndTheDesktopSizeIsNeverKept) {
     // As a window manager that is not there would leave it.
     SDL_Rect desktop{};
     SDL_GetDisplayBounds(0, &desktop);
-    SDL_SetWindowSize(w.window(), desktop.w, desktop.h);
+    w.setSize(desktop.w, desktop.h);
     w.step();
     EXPECT_EQ(windowed_size(), Point2i(800, 600));
     saved = w.dir().readFile("settings.xml");
@@ -531,7 +531,7 @@ TEST(Window, FocusResizeAndExposeReachTheState) {
   w.pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
   w.pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
   w.step();
-  SDL_SetWindowSize(w.window(), 1200, 900);
+  w.setSize(1200, 900);
   w.step();
   EXPECT_TRUE(state->saw("focus-lost")) << state->all();
   EXPECT_TRUE(state->saw("focus-gained")) << state->all();

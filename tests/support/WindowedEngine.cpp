@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/Gamestate.h"
+#include "engine/Testing.h"
 
 namespace velquor_test {
 
@@ -72,8 +73,14 @@ void WindowedEngine::pushWindowEvent(Uint8 which, int data1, int data2) const {
   push(e);
 }
 
-void WindowedEngine::resize(int width, int height) {
+void WindowedEngine::setSize(int width, int height) {
+  // As the engine does: the frame being shown first, then the window's change.
+  Zeni::Testing::finish_presenting();
   SDL_SetWindowSize(window(), width, height);
+}
+
+void WindowedEngine::resize(int width, int height) {
+  setSize(width, height);
   step();
 }
 

@@ -29,7 +29,9 @@ public:
   void push(SDL_Event event) const;
   void pushKey(SDL_Keycode key, bool down, Uint16 mod = KMOD_NONE) const;
   void pushWindowEvent(Uint8 which, int data1 = 0, int data2 = 0) const;
-  // Resizes the window and lets SDL settle the new size.
+  // Sets the window's size (as a window manager would), and resize() then
+  // lets SDL settle it in a step.
+  void setSize(int width, int height);
   void resize(int width, int height);
   bool step(int frames = 1);
 
