@@ -488,10 +488,22 @@ private:
   std::vector<Zeni::Image_Draw> layers_;
   // One copy of each texture name the view draws, so that a list of many
   // pictures of one texture names it by one pointer, and the video looks it
-  // up once. Emptied between frames when it grows past a few hundred.
+  // up once. Emptied when the looks are made again and it has grown past a
+  // few hundred.
   const std::string *drawnName(const std::string &name);
   std::vector<std::unique_ptr<std::string>> drawnNames_;
   const std::string *lastDrawnName_ = nullptr;
+  // What render_images takes to draw each object in view (platforms and
+  // health packs: the pictures each adds, from its entry in the starts to
+  // the next; a character: its simpler form, none without a texture),
+  // textures named by drawnName. Kept until the level changes, as the index
+  // is.
+  void refreshLooks();
+  std::vector<Zeni::Image_Draw> platformLooks_, characterLooks_, packLooks_;
+  std::vector<std::size_t> platformLookStarts_, packLookStarts_;
+  std::uint64_t looksRevision_ = 0;
+  std::size_t looksCounts_[3] = {0, 0, 0};
+  bool looksKnown_ = false;
   // rebuildBackdrop's level extents, kept as the index is.
   Box extents_;
   std::uint64_t extentsRevision_ = 0;

@@ -241,6 +241,50 @@ const std::string *LevelEditor::drawnName(const std::string &name) {
   return lastDrawnName_ = drawnNames_.back().get();
 }
 
+void LevelEditor::refreshLooks() {
+  const std::size_t counts[3] = {platforms.size(), characters.size(), healthPacks.size()};
+  if (looksKnown_ && looksRevision_ == revision_ && std::equal(counts, counts + 3, looksCounts_)) return;
+  if (drawnNames_.size() > 256) {
+    drawnNames_.clear();
+    lastDrawnName_ = nullptr;
+  }
+  // The pictures an object adds, naming their textures by drawnName.
+  const auto add = [this](const auto &object, std::vector<Zeni::Image_Draw> &looks,
+                          std::vector<std::size_t> &starts) {
+    const std::size_t first = looks.size();
+    object.addLayers(looks);
+    for (std::size_t k = first; k < looks.size(); ++k) looks[k].texture = drawnName(*looks[k].texture);
+    starts.push_back(looks.size());
+  };
+  platformLooks_.clear();
+  platformLookStarts_.assign(1, 0);
+  for (const auto &platform : platforms) add(*platform, platformLooks_, platformLookStarts_);
+  packLooks_.clear();
+  packLookStarts_.assign(1, 0);
+  for (const auto &pack : healthPacks) add(*pack, packLooks_, packLookStarts_);
+  // A character's simpler form: its first picture that shows (a civilian's
+  // shirt, in the colour that names the weapon it gives; an agent's body).
+  characterLooks_.assign(characters.size(), Zeni::Image_Draw{});
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    if (!characters[i]->body) continue;
+    const SpriteObject &b = *characters[i]->body;
+    std::size_t k = 0;
+    while (k < b.textureNames.size() && b.textureNames[k].empty()) ++k;
+    if (k == b.textureNames.size()) continue;
+    const Vector2 half = b.size / 2.0f;
+    characterLooks_[i] = Zeni::Image_Draw{drawnName(b.textureNames[k]),
+                                          Zeni::Point2f(b.position.x - half.x, b.position.y - half.y),
+                                          Zeni::Point2f(b.position.x + half.x, b.position.y + half.y),
+                                          Zeni::Point2f(b.position.x, b.position.y),
+                                          0.0f,
+                                          b.flipped,
+                                          k < b.layerColors.size() ? b.layerColors[k] : Zeni::Color()};
+  }
+  std::copy(counts, counts + 3, looksCounts_);
+  looksRevision_ = revision_;
+  looksKnown_ = true;
+}
+
 void LevelEditor::renderLevelObjects(Zeni::Video &video, const Zeni::Point2i &window) {
   // Only what the view shows is drawn, found through the object index, so a
   // view costs the same in a level of any size. The index files shapes;
@@ -254,16 +298,7 @@ void LevelEditor::renderLevelObjects(Zeni::Video &video, const Zeni::Point2i &wi
                  std::fmax(viewUpperLeft.x, viewLowerRight.x) + margin,
                  std::fmax(viewUpperLeft.y, viewLowerRight.y) + margin};
   refreshObjectIndex();
-  if (drawnNames_.size() > 256) {
-    drawnNames_.clear();
-    lastDrawnName_ = nullptr;
-  }
-  // The pictures an object adds, naming their textures by drawnName.
-  const auto add = [this](const auto &object) {
-    const std::size_t first = layers_.size();
-    object.addLayers(layers_);
-    for (std::size_t k = first; k < layers_.size(); ++k) layers_[k].texture = drawnName(*layers_[k].texture);
-  };
+  refreshLooks();
   // An object a few pixels across is drawn as a block of its picture's
   // colour (render_blocks), one larger as its pictures; each run of either
   // goes in one call, in the lists' order.
@@ -282,37 +317,31 @@ void LevelEditor::renderLevelObjects(Zeni::Video &video, const Zeni::Point2i &wi
     flush();
     blocks = asBlocks;
   };
+  const auto addLooks = [this](const std::vector<Zeni::Image_Draw> &looks,
+                               const std::vector<std::size_t> &starts, std::size_t i) {
+    layers_.insert(layers_.end(), looks.begin() + static_cast<std::ptrdiff_t>(starts[i]),
+                   looks.begin() + static_cast<std::ptrdiff_t>(starts[i + 1]));
+  };
   layers_.clear();
   platformIndex_.query(view, nearby_);
   for (const std::size_t i : nearby_) {
     holding(narrow(platformIndex_.box(i)) < block);
-    add(*platforms[i]);
+    addLooks(platformLooks_, platformLookStarts_, i);
   }
   flush();
   for (const Sign &sign : scene.signs) drawSign(sign);
 
-  // A character a few pixels tall is drawn in a simpler form, its first
-  // picture that shows (a civilian's shirt, in the colour that names the
-  // weapon it gives; an agent's body): the rest would not show at that size.
+  // A character a few pixels tall is drawn in its simpler form: the rest
+  // would not show at that size.
   const float tiny = smallObjectPixels * pixel;
   bodyIndex_.query(view, nearby_);
   for (const std::size_t i : nearby_) {
-    const Player &character = *characters[i];
-    if (!character.body) continue;
     const Box &box = bodyIndex_.box(i);
     if (box.bottom - box.top < tiny) {
-      const SpriteObject &b = *character.body;
-      std::size_t k = 0;
-      while (k < b.textureNames.size() && b.textureNames[k].empty()) ++k;
-      if (k == b.textureNames.size()) continue;
+      if (!characterLooks_[i].texture) continue;
       holding(narrow(box) < block);
-      const Vector2 half = b.size / 2.0f;
-      layers_.push_back(Zeni::Image_Draw{drawnName(b.textureNames[k]),
-                                         Zeni::Point2f(b.position.x - half.x, b.position.y - half.y),
-                                         Zeni::Point2f(b.position.x + half.x, b.position.y + half.y),
-                                         Zeni::Point2f(b.position.x, b.position.y), 0.0f, b.flipped,
-                                         k < b.layerColors.size() ? b.layerColors[k] : Zeni::Color()});
-    } else {
+      layers_.push_back(characterLooks_[i]);
+    } else if (const Player &character = *characters[i]; character.body) {
       flush();
       character.draw();
       renderWeaponOf(character);
@@ -322,7 +351,7 @@ void LevelEditor::renderLevelObjects(Zeni::Video &video, const Zeni::Point2i &wi
   packIndex_.query(view, nearby_);
   for (const std::size_t i : nearby_) {
     holding(narrow(packIndex_.box(i)) < block);
-    add(*healthPacks[i]);
+    addLooks(packLooks_, packLookStarts_, i);
   }
   flush();
   if (player) player->draw();

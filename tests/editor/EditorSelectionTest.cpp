@@ -388,3 +388,55 @@ TEST(EditorDrawing, OnlyWhatTheViewShowsIsDrawnAndTinyCharactersAreOnePicture) {
   EXPECT_EQ(blocks, 3u);
   EXPECT_EQ(bosses, 1u);
 }
+
+// Zoomed far out, the blocks follow every change to the level: a nudge
+// moves them, undo moves them back, a shirt given recolours its civilian.
+TEST(EditorDrawing, ZoomedOutBlocksFollowTheLevelsChanges) {
+  EditorDriver e(street);
+  e->viewUpperLeft = Vector2(-10000.0f, -7500.0f);
+  e->viewLowerRight = Vector2(10000.0f, 7500.0f);
+  // Where each object's block is drawn, and in what colour, by texture.
+  const auto blocks = [&e] {
+    e.hx.clearRecords();
+    e.hx.step();
+    std::vector<std::pair<std::string, Zeni::Draw_Record>> out;
+    for (const Zeni::Draw_Record &d : e.hx.video().draws)
+      if (d.block) out.emplace_back(d.texture, d);
+    return out;
+  };
+  const auto before = blocks();
+  ASSERT_EQ(before.size(), 4u); // two civilians, the pack, the platform
+  ctrlTap(e, Zeni::Key::A);
+  e.tap(Zeni::Key::Right, Zeni::Mod::LShift);
+  const auto nudged = blocks();
+  ASSERT_EQ(nudged.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(nudged[i].first, before[i].first);
+    EXPECT_EQ(nudged[i].second.upper_left.x, before[i].second.upper_left.x + 25.0f) << before[i].first;
+    EXPECT_EQ(nudged[i].second.upper_left.y, before[i].second.upper_left.y) << before[i].first;
+  }
+  e.undo();
+  const auto undone = blocks();
+  ASSERT_EQ(undone.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i)
+    EXPECT_EQ(undone[i].second.upper_left.x, before[i].second.upper_left.x) << before[i].first;
+  // 1 and then 2 give the selected civilians the red and the yellow shirt:
+  // their blocks take each colour.
+  const auto shirts = [&blocks] {
+    std::vector<Zeni::Color> out;
+    for (const auto &[texture, d] : blocks())
+      if (texture.rfind("Person", 0) == 0) out.push_back(d.color);
+    return out;
+  };
+  e.tap(Zeni::Key::Num0 + 1);
+  const std::vector<Zeni::Color> red = shirts();
+  e.tap(Zeni::Key::Num0 + 2);
+  const std::vector<Zeni::Color> yellow = shirts();
+  ASSERT_EQ(red.size(), 2u);
+  ASSERT_EQ(yellow.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const Zeni::Color &worn = e->characters[i]->body->layerColors[0];
+    EXPECT_TRUE(yellow[i].r == worn.r && yellow[i].g == worn.g && yellow[i].b == worn.b);
+    EXPECT_NE(red[i].g, yellow[i].g);
+  }
+}
