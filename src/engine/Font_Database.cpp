@@ -6,6 +6,8 @@
 #include "engine/Paths.h"
 #include "engine/Xml_Reading.h"
 
+#include <set>
+
 namespace Zeni {
 
 Fonts::~Fonts() = default;
@@ -15,6 +17,10 @@ namespace detail {
 Font_Database::Font_Database(const std::string &path) {
   pugi::xml_document doc;
   const pugi::xml_node root = load_xml(doc, path, "fonts");
+  // Each file's first font is opened here, so a missing or broken file is
+  // told now, naming that font; the others at their sizes (each a face of
+  // its own, a fifth of a millisecond) when first used.
+  std::set<std::string> opened;
   for (const pugi::xml_node node : root.children("font")) {
     const std::string name = required(node, "name", path);
     const std::string file = data_file(required(node, "file", path));
@@ -28,7 +34,9 @@ Font_Database::Font_Database(const std::string &path) {
     else if (!style.empty() && style != "normal")
       throw Error("Cannot read " + Zeni::quoted(path) + ": font " + Zeni::quoted(name) + " has style " +
                   Zeni::quoted(style) + ", not normal or italic");
-    fonts_[name] = std::make_unique<Font_Impl>(name, file, size, ttf_style);
+    auto font = std::make_unique<Font_Impl>(name, file, size, ttf_style);
+    if (opened.insert(file).second) font->open();
+    fonts_[name] = std::move(font);
   }
 }
 

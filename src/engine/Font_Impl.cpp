@@ -14,40 +14,48 @@ Font::~Font() = default;
 
 namespace detail {
 
-Font_Impl::Font_Impl(std::string name, const std::string &file, int size, int style)
-    : name_(std::move(name)) {
+Font_Impl::Font_Impl(std::string name, std::string file, int size, int style)
+    : name_(std::move(name)), file_(std::move(file)), size_(size), style_(style) {}
+
+Font_Impl::~Font_Impl() {
+  for (auto &entry : cache_) SDL_DestroyTexture(entry.second.texture);
+  if (font_) TTF_CloseFont(font_);
+}
+
+void Font_Impl::open() const {
+  if (font_) return;
   SDL_RWops *source = nullptr;
   try {
-    source = open_regular_rw(file, tr_noop("font file"));
+    source = open_regular_rw(file_, tr_noop("font file"));
   } catch (const Error &e) {
     // TRANSLATORS: {0} is a font's name, {1} why it cannot be read.
     throw Error(fill(tr("Cannot load font {0}: {1}"), {Zeni::quoted(name_), e.what()}));
   }
-  font_ = TTF_OpenFontRW(source, 1, size);
+  font_ = TTF_OpenFontRW(source, 1, size_);
   if (!font_)
     // TRANSLATORS: {0} is a font's name, {1} its file, {2} why it cannot be read.
     throw Error(fill(tr("Cannot load font {0} from {1}: {2}"),
-                     {Zeni::quoted(name_), Zeni::quoted(file), TTF_GetError()}));
-  TTF_SetFontStyle(font_, style);
+                     {Zeni::quoted(name_), Zeni::quoted(file_), TTF_GetError()}));
+  TTF_SetFontStyle(font_, style_);
 }
 
-Font_Impl::~Font_Impl() {
-  for (auto &entry : cache_) SDL_DestroyTexture(entry.second.texture);
-  TTF_CloseFont(font_);
+TTF_Font *Font_Impl::face() const {
+  open();
+  return font_;
 }
 
 float Font_Impl::get_text_width(const std::string &text) const {
   int w = 0, h = 0;
-  if (text.empty() || TTF_SizeUTF8(font_, text.c_str(), &w, &h) != 0) return 0.0f;
+  if (text.empty() || TTF_SizeUTF8(face(), text.c_str(), &w, &h) != 0) return 0.0f;
   return static_cast<float>(w);
 }
 
 float Font_Impl::get_text_height() const {
-  return static_cast<float>(TTF_FontHeight(font_));
+  return static_cast<float>(TTF_FontHeight(face()));
 }
 
 float Font_Impl::get_ascent() const {
-  return static_cast<float>(TTF_FontAscent(font_));
+  return static_cast<float>(TTF_FontAscent(face()));
 }
 
 const Font_Impl::Cached *Font_Impl::rendered(const std::string &text) const {
@@ -61,7 +69,7 @@ const Font_Impl::Cached *Font_Impl::rendered(const std::string &text) const {
     cache_.clear();
   }
   // Rendered in white; the colour is applied per vertex.
-  SDL_Surface *surface = TTF_RenderUTF8_Blended(font_, text.c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface *surface = TTF_RenderUTF8_Blended(face(), text.c_str(), SDL_Color{255, 255, 255, 255});
   if (!surface) return nullptr;
   Cached cached;
   cached.width = surface->w;

@@ -1,7 +1,8 @@
 // One font of the font database: a TrueType face at one size and style
 // (TTF_STYLE_*: italic is slanted from the upright face), drawing text at a
 // pixel position with a colour. Each text is rendered once into a
-// texture and kept in a bounded cache. Engine-private (it includes SDL).
+// texture and kept in a bounded cache. The face is opened when first used
+// (or by open()). Engine-private (it includes SDL).
 #pragma once
 
 #include "engine/Databases.h"
@@ -16,8 +17,10 @@ namespace Zeni::detail {
 
 class Font_Impl : public Font {
 public:
-  Font_Impl(std::string name, const std::string &file, int size, int style = TTF_STYLE_NORMAL);
+  Font_Impl(std::string name, std::string file, int size, int style = TTF_STYLE_NORMAL);
   ~Font_Impl() override;
+  // Opens the face if it is not open; throws Error naming the font and why.
+  void open() const;
   float get_text_width(const std::string &text) const override;
   float get_text_height() const override;
   float get_ascent() const override;
@@ -36,8 +39,13 @@ private:
   void draw(const std::string &text, const Point2f &position, const Color &top, const Color &middle,
             const Color &bottom, Justify justify) const;
 
+  TTF_Font *face() const;
+
   std::string name_;
-  TTF_Font *font_ = nullptr;
+  std::string file_;
+  int size_ = 0;
+  int style_ = TTF_STYLE_NORMAL;
+  mutable TTF_Font *font_ = nullptr;
   mutable std::unordered_map<std::string, Cached> cache_;
 };
 

@@ -110,6 +110,9 @@ const BrokenInstall brokenInstalls[] = {
      "fonts/DejaVuSans-Bold.ttf"},
     {"FontFileCorrupt", [](const TempWorkDir &d) { garble(d.path() / "fonts/DejaVuSans-Bold.ttf"); },
      "fonts/DejaVuSans-Bold.ttf"},
+    // A font file the title does not draw with is told at start too.
+    {"UprightFontFileCorrupt", [](const TempWorkDir &d) { garble(d.path() / "fonts/DejaVuSans.ttf"); },
+     "fonts/DejaVuSans.ttf"},
     {"FontFileIsAFolder",
      [](const TempWorkDir &d) { replaceWithFolder(d.path() / "fonts/DejaVuSans-Bold.ttf"); },
      "fonts/DejaVuSans-Bold.ttf"},
