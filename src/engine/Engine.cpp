@@ -379,11 +379,17 @@ void Engine::Impl::start(const Options &options) {
     devices = std::make_unique<detail::Devices>(ctx, settings);
     if (!devices->settings().language.empty()) start_translation(devices->settings().language);
     ctx.devices = devices.get();
-    // Opening the window takes most of the start: meanwhile helpers read
-    // the pictures' list (decoding the first screen's) and the fonts, and
-    // open the sound device and read the sounds for it. SDL's audio driver
-    // itself starts here: SDL's counts of started parts are not shared
-    // safely between threads.
+    // Video first, while this is the program's only thread: once there is
+    // another, the C library locks every character read and every
+    // allocation, and SDL's start on X reads the keyboard's compose table a
+    // character at a time (it then takes half as long again).
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+      throw Error(fill(tr("Cannot open video: {0}"), {SDL_GetError()}));
+    sdl_video = true;
+    // While the window opens, helpers read the pictures' list (decoding
+    // the first screen's) and the fonts, and open the sound device and read
+    // the sounds for it. SDL's audio driver itself starts here: SDL's counts
+    // of started parts are not shared safely between threads.
     ctx.textures_ahead = read_ahead<detail::Texture_Database>([] {
       auto textures = std::make_unique<detail::Texture_Database>(data_file("config/textures.xml"));
       textures->decode_start_pictures();
@@ -406,9 +412,6 @@ void Engine::Impl::start(const Options &options) {
       ctx.sounds_ahead = read_ahead<detail::Sound_Database>(
           [] { return std::make_unique<detail::Sound_Database>(data_file("config/sounds.xml"), false); });
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-      throw Error(fill(tr("Cannot open video: {0}"), {SDL_GetError()}));
-    sdl_video = true;
     int window_w = w, window_h = h;
     devices->initial_size(window_w, window_h);
     ctx.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_w, window_h,
