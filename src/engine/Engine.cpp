@@ -303,13 +303,11 @@ struct Engine::Impl {
   std::optional<std::uint64_t> last_frame_ms; // none before the first frame
   // A window's settings and devices; none headless.
   std::unique_ptr<detail::Devices> devices;
-  // Opens the sound device while the window opens, then reads the sounds
-  // for it: sets audio_opened and sounds_read or sounds_fault.
+  // Loads the mixer and opens the sound device while the window opens:
+  // sets mixer_loaded and audio_opened.
   std::jthread audio_opener;
   bool audio_opened = false;
   bool mixer_loaded = false; // the helper loaded the mixer and started it
-  std::unique_ptr<detail::Sound_Database> sounds_read;
-  std::exception_ptr sounds_fault;
 
   void open_audio();
   void adopt_audio();
@@ -386,17 +384,11 @@ void Engine::Impl::start(const Options &options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       throw Error(fill(tr("Cannot open video: {0}"), {SDL_GetError()}));
     sdl_video = true;
-    // While the window opens, helpers read the pictures' list (decoding
-    // the first screen's) and the fonts, and open the sound device and read
-    // the sounds for it. SDL's audio driver itself starts here: SDL's counts
-    // of started parts are not shared safely between threads.
-    ctx.textures_ahead = read_ahead<detail::Texture_Database>([] {
-      auto textures = std::make_unique<detail::Texture_Database>(data_file("config/textures.xml"));
-      textures->decode_start_pictures();
-      return textures;
-    });
-    ctx.fonts_ahead = read_ahead<detail::Font_Database>(
-        [] { return std::make_unique<detail::Font_Database>(data_file("config/fonts.xml")); });
+    // While the window opens, helpers open the sound device (loading the
+    // mixer takes longest), read the pictures' list (decoding the first
+    // screen's), the fonts and the sounds. SDL's audio driver itself starts
+    // here: SDL's counts of started parts are not shared safely between
+    // threads.
     detail::silence_alsa_messages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       sdl_audio = true;
@@ -408,10 +400,16 @@ void Engine::Impl::start(const Options &options) {
       } catch (const std::system_error &) {
         open_audio();
       }
-    } else {
-      ctx.sounds_ahead = read_ahead<detail::Sound_Database>(
-          [] { return std::make_unique<detail::Sound_Database>(data_file("config/sounds.xml"), false); });
     }
+    ctx.textures_ahead = read_ahead<detail::Texture_Database>([] {
+      auto textures = std::make_unique<detail::Texture_Database>(data_file("config/textures.xml"));
+      textures->decode_start_pictures();
+      return textures;
+    });
+    ctx.fonts_ahead = read_ahead<detail::Font_Database>(
+        [] { return std::make_unique<detail::Font_Database>(data_file("config/fonts.xml")); });
+    ctx.sounds_ahead = read_ahead<detail::Sound_Database>(
+        [] { return std::make_unique<detail::Sound_Database>(data_file("config/sounds.xml")); });
     int window_w = w, window_h = h;
     devices->initial_size(window_w, window_h);
     ctx.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_w, window_h,
@@ -459,11 +457,6 @@ void Engine::Impl::open_audio() {
       mix->allocate_channels(64);
     }
   }
-  try {
-    sounds_read = std::make_unique<detail::Sound_Database>(data_file("config/sounds.xml"), audio_opened);
-  } catch (...) {
-    sounds_fault = std::current_exception();
-  }
 }
 
 // Waits for the helper; from here on the sound device is the main thread's.
@@ -471,14 +464,6 @@ void Engine::Impl::adopt_audio() {
   if (audio_opener.joinable()) audio_opener.join();
   if (audio_opened) ctx.audio_open = true;
   audio_opened = false;
-  if (!sounds_read && !sounds_fault) return;
-  std::promise<std::unique_ptr<detail::Sound_Database>> sounds;
-  if (sounds_fault)
-    sounds.set_exception(sounds_fault);
-  else
-    sounds.set_value(std::move(sounds_read));
-  sounds_fault = nullptr;
-  ctx.sounds_ahead = sounds.get_future();
 }
 
 void Engine::Impl::teardown() {

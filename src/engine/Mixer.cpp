@@ -22,7 +22,9 @@ template <typename Function> bool find(void *library, const char *name, Function
 const Mixer *open_library() {
   // The name the game was built against (a newer build of the same major
   // version has every function used here).
-  void *library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  // Bound lazily: resolving every function of it and of the many libraries
+  // it needs at once takes a millisecond more.
+  void *library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_LAZY | RTLD_LOCAL);
   if (!library) {
     SDL_SetError("Cannot load SDL2_mixer: %s", dlerror());
     return nullptr;

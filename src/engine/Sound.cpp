@@ -74,9 +74,9 @@ void Sound_Source::play() {
   playing_ = true;
   started_ms_ = static_cast<long long>(detail::now_ms());
   if (!audio_open()) return;
-  const auto &entry = static_cast<detail::Sound_Database &>(get_Sounds()).get(buffer_);
-  if (!entry.chunk) return;
-  const int channel = detail::mixer().play_channel_timed(-1, entry.chunk, 0, -1);
+  Mix_Chunk *chunk = static_cast<detail::Sound_Database &>(get_Sounds()).chunk(buffer_);
+  if (!chunk) return;
+  const int channel = detail::mixer().play_channel_timed(-1, chunk, 0, -1);
   if (channel < 0) return; // every channel busy: this one is not heard
   auto &owners = channel_owners();
   if (owners.size() <= static_cast<std::size_t>(channel)) owners.resize(channel + 1, nullptr);

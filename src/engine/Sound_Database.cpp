@@ -74,40 +74,22 @@ double sound_length(const std::string &bytes, const std::string &path) {
 
 } // namespace
 
-Sound_Database::Sound_Database(const std::string &path, bool audio) {
+Sound_Database::Sound_Database(const std::string &path) {
   pugi::xml_document doc;
   const pugi::xml_node root = load_xml(doc, path, "sounds");
-  // Audio is open only once the mixer is loaded; this asks only for its
-  // functions then.
-  const Mixer *mix = audio ? load_mixer() : nullptr;
-  try {
-    for (const pugi::xml_node node : root.children("sound")) {
-      const std::string name = required(node, "name", path);
-      Sound_Entry entry;
-      entry.file = data_file(required(node, "file", path));
-      std::string bytes;
-      try {
-        bytes = read_regular_file(entry.file, tr_noop("sound file"), max_sound_bytes);
-        // A header may claim any length (an Ogg granule of 2^63 samples):
-        // kept to one a clock can count.
-        entry.length = std::clamp(sound_length(bytes, entry.file), 0.0, max_sound_seconds);
-      } catch (const Error &e) {
-        throw Error("Cannot load sound " + Zeni::quoted(name) + ": " + e.what());
-      }
-      if (mix) {
-        // From the bytes already read: the file is opened once, as a regular file.
-        entry.chunk = mix->load_wav_rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-        if (!entry.chunk)
-          throw Error("Cannot load sound " + Zeni::quoted(name) + " from " + Zeni::quoted(entry.file) + ": " +
-                      Mix_GetError());
-      }
-      auto old = entries_.find(name);
-      if (old != entries_.end() && old->second.chunk) mixer().free_chunk(old->second.chunk);
-      entries_[name] = entry;
+  for (const pugi::xml_node node : root.children("sound")) {
+    const std::string name = required(node, "name", path);
+    Sound_Entry entry;
+    entry.file = data_file(required(node, "file", path));
+    try {
+      entry.bytes = read_regular_file(entry.file, tr_noop("sound file"), max_sound_bytes);
+      // A header may claim any length (an Ogg granule of 2^63 samples):
+      // kept to one a clock can count.
+      entry.length = std::clamp(sound_length(entry.bytes, entry.file), 0.0, max_sound_seconds);
+    } catch (const Error &e) {
+      throw Error("Cannot load sound " + Zeni::quoted(name) + ": " + e.what());
     }
-  } catch (...) {
-    free_chunks();
-    throw;
+    entries_[name] = std::move(entry);
   }
 }
 
@@ -117,10 +99,24 @@ Sound_Database::~Sound_Database() {
   free_chunks();
 }
 
-// Only sounds read for an open device have chunks, and the mixer then.
+// Only sounds played on an open device have chunks, and the mixer then.
 void Sound_Database::free_chunks() {
   for (auto &entry : entries_)
     if (entry.second.chunk) mixer().free_chunk(entry.second.chunk);
+}
+
+Mix_Chunk *Sound_Database::chunk(const std::string &name) const {
+  const Sound_Entry &entry = get(name);
+  if (entry.chunk || !context().audio_open) return entry.chunk;
+  // From the bytes read with the list: the file is opened once, as a
+  // regular file.
+  entry.chunk =
+      mixer().load_wav_rw(SDL_RWFromConstMem(entry.bytes.data(), static_cast<int>(entry.bytes.size())), 1);
+  if (!entry.chunk)
+    throw Error("Cannot load sound " + Zeni::quoted(name) + " from " + Zeni::quoted(entry.file) + ": " +
+                Mix_GetError());
+  std::string().swap(entry.bytes);
+  return entry.chunk;
 }
 
 bool Sound_Database::contains(const std::string &name) const {
@@ -145,10 +141,9 @@ const Sound_Entry &Sound_Database::get(const std::string &name) const {
 Sounds &get_Sounds() {
   detail::Context &ctx = detail::context();
   if (!ctx.sounds)
-    ctx.sounds =
-        ctx.sounds_ahead.valid()
-            ? ctx.sounds_ahead.get() // read while the window opened; rethrows its fault
-            : std::make_unique<detail::Sound_Database>(data_file("config/sounds.xml"), ctx.audio_open);
+    ctx.sounds = ctx.sounds_ahead.valid()
+                     ? ctx.sounds_ahead.get() // read while the window opened; rethrows its fault
+                     : std::make_unique<detail::Sound_Database>(data_file("config/sounds.xml"));
   return *ctx.sounds;
 }
 
