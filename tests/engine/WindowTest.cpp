@@ -1,12 +1,13 @@
 // The engine in a real window (SDL's dummy video driver), driven through
 // SDL's own event queue: the picture scaled to the window with the pointer
-// mapped back, fullscreen, the engine-wide sound keys reaching the mixer,
-// the player's settings file and key bindings, gamepads, and the window
-// events reaching the states.
+// mapped back, fullscreen, the sounds and the engine-wide sound keys
+// reaching the mixer, the player's settings file and key bindings, gamepads,
+// and the window events reaching the states.
 #include "engine/Error.h"
 #include "engine/Gamestate.h"
 #include "engine/Preferences.h"
 #include "engine/Settings.h"
+#include "engine/Sound.h"
 #include "engine/Video.h"
 #include "support/WindowedEngine.h"
 
@@ -389,6 +390,22 @@ TEST(Window, VolumeAndMuteKeysReachTheMixerShowTheLevelAndAreKept) {
   WindowedEngine again([&](TempWorkDir &dir) { dir.writeFile("settings.xml", saved); });
   EXPECT_EQ(Mix_VolumeMusic(-1), 64);
   EXPECT_EQ(Mix_Volume(-1, -1), 115);
+}
+
+// With a sound device each sound reaches the mixer, decoded when first
+// played and kept for the next time.
+TEST(Window, SoundsPlayThroughTheMixerFirstTimeAndAgain) {
+  WindowedEngine w;
+  Sound_Source first, second;
+  first.set_buffer("Explosion");
+  second.set_buffer("Explosion");
+  first.play();
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  second.play();
+  EXPECT_EQ(Mix_Playing(-1), 2);
+  first.stop();
+  second.stop();
+  EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
 // The player's bindings change what a screen receives only on the screens
