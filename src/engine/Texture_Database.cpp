@@ -50,11 +50,13 @@ bool every_pixel_opaque(SDL_Surface *surface) {
   return opaque;
 }
 
-// The mean colour of the picture's texels, weighted by their alpha, and
-// the box outside which none shows; for a picture in a format it cannot
-// read (or without pixels), mid grey over the whole picture.
+// The colour the picture shows most, and the box outside which none shows:
+// texels are counted by their alpha in bins of 16 levels a channel, and the
+// fullest bin gives the mean of its texels (so a white box with a red cross
+// is white, not pink). For a picture in a format it cannot read (or without
+// pixels), mid grey over the whole picture.
 void find_look(SDL_Surface *surface, Texture_Entry &entry) {
-  entry.mean = SDL_Color{128, 128, 128, 255};
+  entry.main = SDL_Color{128, 128, 128, 255};
   entry.seen_x0 = entry.seen_y0 = 0;
   entry.seen_x1 = surface->w;
   entry.seen_y1 = surface->h;
@@ -63,7 +65,10 @@ void find_look(SDL_Surface *surface, Texture_Entry &entry) {
                           : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!argb) return;
   if (!SDL_MUSTLOCK(argb) || SDL_LockSurface(argb) == 0) {
-    std::uint64_t r = 0, g = 0, b = 0, a = 0;
+    struct Bin {
+      std::uint64_t r = 0, g = 0, b = 0, weight = 0;
+    };
+    std::vector<Bin> bins(4096);
     int x0 = argb->w, y0 = argb->h, x1 = 0, y1 = 0;
     for (int y = 0; y < argb->h; ++y) {
       const auto *row = reinterpret_cast<const Uint32 *>(static_cast<const Uint8 *>(argb->pixels) +
@@ -71,10 +76,12 @@ void find_look(SDL_Surface *surface, Texture_Entry &entry) {
       for (int x = 0; x < argb->w; ++x) {
         const Uint32 texel = row[x], alpha = texel >> 24;
         if (alpha == 0) continue;
-        r += alpha * (texel >> 16 & 0xFFu);
-        g += alpha * (texel >> 8 & 0xFFu);
-        b += alpha * (texel & 0xFFu);
-        a += alpha;
+        const Uint32 r = texel >> 16 & 0xFFu, g = texel >> 8 & 0xFFu, b = texel & 0xFFu;
+        Bin &bin = bins[(r >> 4) << 8 | (g >> 4) << 4 | b >> 4];
+        bin.r += alpha * r;
+        bin.g += alpha * g;
+        bin.b += alpha * b;
+        bin.weight += alpha;
         x0 = std::min(x0, x);
         x1 = std::max(x1, x + 1);
         y0 = std::min(y0, y);
@@ -82,13 +89,14 @@ void find_look(SDL_Surface *surface, Texture_Entry &entry) {
       }
     }
     if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
-    const auto mean = [a](std::uint64_t sum) { return static_cast<Uint8>((sum + a / 2) / a); };
-    if (a == 0)
-      entry.mean = SDL_Color{0, 0, 0, 0};
-    else
-      entry.mean = SDL_Color{mean(r), mean(g), mean(b), 255};
-    entry.seen_x0 = a == 0 ? 0 : x0;
-    entry.seen_y0 = a == 0 ? 0 : y0;
+    // The first fullest bin, so that a tie is decided the same every time.
+    const Bin &most = *std::max_element(bins.begin(), bins.end(),
+                                        [](const Bin &a, const Bin &b) { return a.weight < b.weight; });
+    const std::uint64_t w = most.weight;
+    const auto mean = [w](std::uint64_t sum) { return static_cast<Uint8>((sum + w / 2) / w); };
+    entry.main = w == 0 ? SDL_Color{0, 0, 0, 0} : SDL_Color{mean(most.r), mean(most.g), mean(most.b), 255};
+    entry.seen_x0 = w == 0 ? 0 : x0;
+    entry.seen_y0 = w == 0 ? 0 : y0;
     entry.seen_x1 = x1;
     entry.seen_y1 = y1;
   }

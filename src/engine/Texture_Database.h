@@ -33,11 +33,11 @@ struct Texture_Entry {
   // engine may read them to draw them itself; nullptr otherwise.
   const std::uint32_t *pixels = nullptr;
   int pitch = 0;
-  // What the picture shows a few pixels large: the mean of its texels'
-  // colours weighted by their alpha (alpha 0 when no texel shows), and the
-  // texels seen_x0..seen_x1 - 1 x seen_y0..seen_y1 - 1 outside which every
-  // texel is fully transparent.
-  SDL_Color mean{128, 128, 128, 255};
+  // What the picture shows a few pixels large: the colour most of its
+  // texels show (alpha 0 when no texel shows), and the texels seen_x0..
+  // seen_x1 - 1 x seen_y0..seen_y1 - 1 outside which every texel is fully
+  // transparent.
+  SDL_Color main{128, 128, 128, 255};
   int seen_x0 = 0, seen_y0 = 0, seen_x1 = 0, seen_y1 = 0;
 };
 

@@ -571,14 +571,14 @@ void Video::render_blocks(const std::vector<Image_Draw> &images) {
       const detail::Texture_Entry &e = *entry;
       look_of = entry;
       tint = image.color;
-      shows = e.mean.a != 0 && e.width > 0 && e.height > 0 && e.seen_x0 < e.seen_x1 && e.seen_y0 < e.seen_y1;
+      shows = e.main.a != 0 && e.width > 0 && e.height > 0 && e.seen_x0 < e.seen_x1 && e.seen_y0 < e.seen_y1;
       u0 = static_cast<double>(e.seen_x0) / e.width;
       u1 = static_cast<double>(e.seen_x1) / e.width;
       v0 = static_cast<double>(e.seen_y0) / e.height;
       v1 = static_cast<double>(e.seen_y1) / e.height;
-      c = Color(tint.a, tint.r * static_cast<float>(e.mean.r) / 255.0f,
-                tint.g * static_cast<float>(e.mean.g) / 255.0f,
-                tint.b * static_cast<float>(e.mean.b) / 255.0f);
+      c = Color(tint.a, tint.r * static_cast<float>(e.main.r) / 255.0f,
+                tint.g * static_cast<float>(e.main.g) / 255.0f,
+                tint.b * static_cast<float>(e.main.b) / 255.0f);
       finite = std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a);
       if (finite) sdl = detail::to_sdl(c);
     }

@@ -79,11 +79,11 @@ public:
   // level.
   void render_images(const std::vector<Image_Draw> &images);
   // Draw the pictures in order in their simplest form, for pictures a few
-  // pixels large: each an opaque rectangle of its texels' mean colour,
-  // tinted by its colour, over the part of it where any texel shows, and at
-  // least a pixel wide and tall (the pixels render_rectangle fills there).
-  // Recorded as render_images records them, marked block. A turned picture
-  // is drawn as render_image would.
+  // pixels large: each a rectangle of the colour most of its texels show
+  // (their mean within a band of colours) tinted by its colour, over the
+  // part of it where any texel shows, at least a pixel wide and tall (the
+  // pixels render_rectangle fills there). Recorded as render_images records
+  // them, marked block. A turned picture is drawn as render_image would.
   void render_blocks(const std::vector<Image_Draw> &images);
 
   // Draw one textured quadrilateral (wrapping textures are tiled).

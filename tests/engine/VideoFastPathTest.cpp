@@ -62,13 +62,20 @@ void writeOpaquePatternPng(const velquor_test::TempWorkDir &dir, const std::stri
 
 // A see-through picture whose texels show only inside a box, as a
 // character's shirt shows in its frame: alpha 0 all around it; within it
-// colours and alphas that differ from texel to texel.
+// alphas that differ from texel to texel, most texels of one colour (with
+// small differences) and the others of another.
 constexpr int framedW = 40, framedH = 60, framedX0 = 17, framedY0 = 21, framedX1 = 26, framedY1 = 34;
+bool framedMain(int x, int y) {
+  return (x + 2 * y) % 5 < 3;
+}
 std::uint32_t framedTexel(int x, int y) {
   const bool inside = x >= framedX0 && x < framedX1 && y >= framedY0 && y < framedY1;
   const std::uint32_t a = inside ? 1u + static_cast<std::uint32_t>(x * 37 + y * 91) % 255u : 0u;
-  return a << 24 | static_cast<std::uint32_t>(x * 6) << 16 | static_cast<std::uint32_t>(y * 4) << 8 |
-         static_cast<std::uint32_t>((x ^ y) * 13 % 256);
+  const std::uint32_t xs = static_cast<std::uint32_t>(x), ys = static_cast<std::uint32_t>(y);
+  const std::uint32_t rgb = framedMain(x, y)
+                                ? (200u + xs % 4u) << 16 | (40u + ys % 4u) << 8 | (90u + (xs + ys) % 4u)
+                                : (30u + xs % 3u) << 16 | 160u << 8 | 220u;
+  return a << 24 | rgb;
 }
 
 void writeFramedPng(const velquor_test::TempWorkDir &dir, const std::string &relative, bool clear) {
@@ -451,15 +458,17 @@ TEST_F(VideoFastPathTest, PicturesDrawnInOneCallMatchThemDrawnOneByOne) {
   for (std::size_t i = 0; i < alone.size(); ++i) EXPECT_TRUE(same(together[i], alone[i])) << "record " << i;
 }
 
-// A block is the rectangle of its picture's mean colour (weighted by alpha)
-// where the picture shows anything, mirrored and tinted with it, at least a
-// pixel large; a turned picture is drawn as render_image draws it.
-TEST_F(VideoFastPathTest, BlocksAreRectanglesOfTheirPicturesMeanColourWhereItShows) {
+// A block is the rectangle of its picture's main colour (the mean of the
+// texels of the colour most show, weighted by alpha) where the picture shows
+// anything, mirrored and tinted with it, at least a pixel large; a turned
+// picture is drawn as render_image draws it.
+TEST_F(VideoFastPathTest, BlocksAreRectanglesOfTheirPicturesMainColourWhereItShows) {
   Zeni::Video &v = video();
   double sum[3] = {0, 0, 0}, weight = 0;
   for (int y = 0; y < framedH; ++y)
     for (int x = 0; x < framedW; ++x) {
       const std::uint32_t t = framedTexel(x, y), a = t >> 24;
+      if (!framedMain(x, y)) continue;
       sum[0] += a * (t >> 16 & 0xFFu);
       sum[1] += a * (t >> 8 & 0xFFu);
       sum[2] += a * (t & 0xFFu);
