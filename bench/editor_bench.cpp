@@ -160,11 +160,18 @@ BENCHMARK(BM_EditorLogicStep)->Unit(benchmark::kMicrosecond);
 // One main-loop pass with the editor on top (logic, render, fill), timed
 // with the counters off, then some counted frames of the same unchanging
 // view for the fill and the calls.
-void timeEditorFrames(benchmark::State &state, const LevelEditor &editor) {
+void timeEditorFrames(benchmark::State &state, LevelEditor &editor, bool dragging = false) {
   renderCounters().reset();
   renderCounters().enabled = false;
+  Zeni::Mouse_Motion_Event motion;
+  motion.y = 224;
+  int i = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
+    if (dragging) {
+      motion.x = 40 + (i++ & 1);
+      editor.on_mouse_motion(motion);
+    }
     session().engine->step();
     state.SetIterationTime(seconds(Clock::now() - start));
   }
@@ -209,17 +216,29 @@ void BM_EditorFrame_Level1(benchmark::State &state) {
 BENCHMARK(BM_EditorFrame_Level1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The 5,000-object level. Range 0: an 800 x 600 view (around the player's
-// start, beside the objects); 1: zoomed out over the whole level.
+// start, beside the objects); 1: zoomed out over the whole level; 2: the
+// same while the player's start is dragged a pixel every frame (the level
+// changes every frame: what the editor keeps of it is made again).
 void BM_EditorFrame(benchmark::State &state) {
   auto editor = openEditor();
-  if (state.range(0) == 1) {
+  if (state.range(0) >= 1) {
     editor->viewUpperLeft = Vector2(-1000.0f, -2800.0f);
     editor->viewLowerRight = Vector2(9000.0f, 4700.0f);
   }
-  state.SetLabel(state.range(0) == 1 ? "whole level in view" : "800 x 600 view");
-  timeEditorFrames(state, *editor);
+  if (state.range(0) == 2) {
+    // The player's start (-500, 0) is at window (40, 224).
+    editor->on_mouse_button(button(true, 1, 40, 224));
+    if (!editor->dragTarget) {
+      state.SkipWithError("the press did not grab the player");
+      return;
+    }
+  }
+  state.SetLabel(state.range(0) == 0   ? "800 x 600 view"
+                 : state.range(0) == 1 ? "whole level in view"
+                                       : "whole level in view, dragging");
+  timeEditorFrames(state, *editor, state.range(0) == 2);
 }
-BENCHMARK(BM_EditorFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditorFrame)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
