@@ -139,6 +139,7 @@ void frames(benchmark::State &state, bool headless) {
   state.SetLabel(run.label());
   for (int i = 0; i < warm_up_frames; ++i) run.frame(i + 1 == warm_up_frames);
   const double presentingBefore = run.presenting();
+  const double waitedBefore = Zeni::Testing::presenter_waited();
   benchmark::IterationCount measured = 0;
   for (auto _ : state) {
     if (!run.playing()) {
@@ -151,9 +152,13 @@ void frames(benchmark::State &state, bool headless) {
   if (run.frames() > 0)
     state.counters["clears_left_out"] =
         static_cast<double>(Zeni::Testing::statistics().clears_left_out) / static_cast<double>(run.frames());
-  if (measured > 0)
-    state.counters["present_us"] =
-        (run.presenting() - presentingBefore) / static_cast<double>(measured) * 1e6;
+  if (measured > 0) {
+    const double frames = static_cast<double>(measured);
+    state.counters["present_us"] = (run.presenting() - presentingBefore) / frames * 1e6;
+    // Of a frame's time, waiting for the window's helper (at the hand-over
+    // or at the first pixel).
+    state.counters["waited_us"] = (Zeni::Testing::presenter_waited() - waitedBefore) / frames * 1e6;
+  }
 }
 
 void BM_LevelFrame_Headless(benchmark::State &state) {
@@ -178,7 +183,8 @@ BENCHMARK(BM_LevelFrame_Window)
 // after round (the order swapped every round), so that what else the
 // machine does meanwhile weighs on both alike. The time is the window's
 // frame; the counters give each side's frame over all its blocks, their
-// ratio, and the lowest and highest ratio of one round.
+// ratio, the lowest and highest ratio of one round, and how much of the
+// window's frame was waiting for its helper.
 void BM_LevelFrame_WindowAgainstHeadless(benchmark::State &state) {
   const int level = static_cast<int>(state.range(0));
   if (const std::string why = cannotRun(level, false); !why.empty()) {
@@ -188,6 +194,7 @@ void BM_LevelFrame_WindowAgainstHeadless(benchmark::State &state) {
   constexpr int rounds = 6, block = 300;
   for (auto _ : state) {
     double total[2] = {0.0, 0.0}; // headless, window
+    double waited = 0.0;
     std::vector<double> ratios;
     std::string label;
     for (int round = 0; round < rounds; ++round) {
@@ -197,6 +204,7 @@ void BM_LevelFrame_WindowAgainstHeadless(benchmark::State &state) {
         Run run(level, headless);
         if (!headless) label = run.label();
         for (int i = 0; i < warm_up_frames; ++i) run.frame(i + 1 == warm_up_frames);
+        const double waitedBefore = Zeni::Testing::presenter_waited();
         for (int i = 0; i < block; ++i) {
           if (!run.playing()) {
             state.SkipWithError("the level ended during the measurement");
@@ -204,6 +212,7 @@ void BM_LevelFrame_WindowAgainstHeadless(benchmark::State &state) {
           }
           took[headless ? 0 : 1] += run.frame(i + 1 == block);
         }
+        waited += Zeni::Testing::presenter_waited() - waitedBefore;
       }
       total[0] += took[0];
       total[1] += took[1];
@@ -214,6 +223,7 @@ void BM_LevelFrame_WindowAgainstHeadless(benchmark::State &state) {
     state.SetLabel(label);
     state.counters["headless_us"] = total[0] / frames * 1e6;
     state.counters["window_us"] = total[1] / frames * 1e6;
+    state.counters["waited_us"] = waited / frames * 1e6;
     state.counters["ratio"] = total[1] / total[0];
     state.counters["round_ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["round_ratio_max"] = *std::max_element(ratios.begin(), ratios.end());

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -112,8 +113,10 @@ public:
 
   void finish() override {
     if (busy_.load(std::memory_order_acquire)) {
+      const auto start = std::chrono::steady_clock::now();
       std::unique_lock lock(mutex_);
       changed_.wait(lock, [this] { return !busy_.load(std::memory_order_relaxed); });
+      waited_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     busy_with_[0] = busy_with_[1] = nullptr;
   }

@@ -55,6 +55,9 @@ public:
   virtual bool vsync() const { return false; }
   // A name for benchmarks: how the picture reaches the window.
   virtual const char *name() const = 0;
+  // For benchmarks: seconds the main thread has waited for frames to be
+  // shown.
+  double waited() const { return waited_; }
 
   // Before a frame is drawn: points the target's pixels at the memory the
   // frame is drawn in (the window's own pixels where they can be).
@@ -88,6 +91,7 @@ protected:
   SDL_Window *window_;
   SDL_Surface *target_;
   bool sharp_ = false;
+  double waited_ = 0.0;
 };
 
 // A frame as the main loop brackets its render step: begin_frame() before

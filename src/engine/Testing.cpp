@@ -61,6 +61,11 @@ std::string presenter_name() {
   return ctx.presenter ? ctx.presenter->name() : "";
 }
 
+double presenter_waited() {
+  const detail::Context &ctx = detail::context();
+  return ctx.presenter ? ctx.presenter->waited() : 0.0;
+}
+
 void choose_presenter(bool window_pixels, bool texture) {
   detail::next_presenter_kind() = window_pixels ? detail::Presenter_Kind::Window_Pixels
                                   : texture     ? detail::Presenter_Kind::Any_Texture

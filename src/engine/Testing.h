@@ -40,6 +40,9 @@ void finish_presenting();
 // How the window shows the picture ("window pixels", "one texture"; "" when
 // headless).
 std::string presenter_name();
+// Seconds the main thread has waited so far for the window's helper to show
+// frames (0 headless).
+double presenter_waited();
 // Engines started from now on show their window's picture in this way
 // whatever the machine: through the window's own pixels, or through a
 // texture of any SDL renderer for the window (false: as the machine allows).
