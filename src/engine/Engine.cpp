@@ -358,13 +358,17 @@ void Engine::Impl::start(const Options &options) {
   IMG_Init(IMG_INIT_PNG);
 
   // A window draws its frames as headless does, into the picture; the
-  // presenter shows it.
+  // presenter shows it. In a window it is made while the helpers work.
   const int w = ctx.config.width, h = ctx.config.height;
-  ctx.target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!ctx.target) throw Error(fill(tr("Cannot create the off-screen target: {0}"), {SDL_GetError()}));
-  ctx.renderer = SDL_CreateSoftwareRenderer(ctx.target);
-  if (!ctx.renderer) throw Error(fill(tr("Cannot create the software renderer: {0}"), {SDL_GetError()}));
-  if (!ctx.headless) {
+  const auto make_picture = [&] {
+    ctx.target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!ctx.target) throw Error(fill(tr("Cannot create the off-screen target: {0}"), {SDL_GetError()}));
+    ctx.renderer = SDL_CreateSoftwareRenderer(ctx.target);
+    if (!ctx.renderer) throw Error(fill(tr("Cannot create the software renderer: {0}"), {SDL_GetError()}));
+  };
+  if (ctx.headless) {
+    make_picture();
+  } else {
     // The player's settings first: their language is that of every message
     // from here on, the helpers' included.
     std::string settings;
@@ -401,11 +405,8 @@ void Engine::Impl::start(const Options &options) {
         open_audio();
       }
     }
-    ctx.textures_ahead = read_ahead<detail::Texture_Database>([] {
-      auto textures = std::make_unique<detail::Texture_Database>(data_file("config/textures.xml"));
-      textures->decode_start_pictures();
-      return textures;
-    });
+    ctx.textures_ahead = read_ahead<detail::Texture_Database>(
+        [] { return std::make_unique<detail::Texture_Database>(data_file("config/textures.xml"), true); });
     ctx.fonts_ahead = read_ahead<detail::Font_Database>(
         [] { return std::make_unique<detail::Font_Database>(data_file("config/fonts.xml")); });
     ctx.sounds_ahead = read_ahead<detail::Sound_Database>(
@@ -415,6 +416,7 @@ void Engine::Impl::start(const Options &options) {
     ctx.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_w, window_h,
                                   devices->window_flags());
     if (!ctx.window) throw Error(fill(tr("Cannot open the window: {0}"), {SDL_GetError()}));
+    make_picture();
     // The dummy driver fakes vsync with a sleep.
     const char *driver = SDL_GetCurrentVideoDriver();
     const bool want_vsync = ctx.config.vsync && !(driver && std::string(driver) == "dummy");

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -209,6 +210,13 @@ SDL_Texture *make_texture(SDL_Renderer *renderer, SDL_Surface *surface, Texture_
 } // namespace
 
 struct Texture_Database::Picture {
+  Picture() = default;
+  Picture(const Picture &) = delete;
+  Picture &operator=(const Picture &) = delete;
+  // What was decoded and never made a texture (or the list was refused).
+  ~Picture() {
+    if (job.surface) SDL_FreeSurface(job.surface);
+  }
   Decoded job;
   std::atomic<int> state{0}; // 0 waiting, 1 being decoded, 2 decoded (or failed)
   bool at_start = false;     // start="true": decoded with the list
@@ -227,7 +235,7 @@ constexpr std::uint64_t decoded_when_drawn = 1u << 20;
 
 } // namespace
 
-Texture_Database::Texture_Database(const std::string &path) {
+Texture_Database::Texture_Database(const std::string &path, bool decode_start) {
   pugi::xml_document doc;
   const pugi::xml_node root = load_xml(doc, path, "textures");
   // The list is read first; a fault in it counts only once every picture
@@ -247,15 +255,30 @@ Texture_Database::Texture_Database(const std::string &path) {
   } catch (...) {
     listFault = std::current_exception();
   }
-  // Every size is known before anything is decoded: a list that would take
-  // more than the bound in all (one big picture named many times) is
+  // The first screen's pictures (the last of their names) are decoded
+  // first when asked, as the window waits for them; a fault is told when
+  // the picture is first drawn, as any picture's.
+  std::set<std::string> later;
+  if (decode_start) {
+    for (auto it = pictures_.rbegin(); it != pictures_.rend(); ++it) {
+      Picture &p = **it;
+      if (!later.insert(p.job.name).second || !p.at_start) continue;
+      read_size(p.job);
+      if (p.job.error) continue; // a header fault: told below, in list order
+      decode(p.job);
+      p.state.store(decoded, std::memory_order_release);
+    }
+  }
+  // Every size is known before anything else is decoded: a list that would
+  // take more than the bound in all (one big picture named many times) is
   // refused at once; a picture that cannot be read, or whose header is
   // wrong, at start-up, in list order.
   std::uint64_t total = 0;
+  const auto body_read = [](const Picture &p) { return p.state.load(std::memory_order_relaxed) == decoded; };
   for (const auto &picture : pictures_) {
     Decoded &job = picture->job;
-    read_size(job);
-    if (job.error) continue;
+    if (!body_read(*picture)) read_size(job);
+    if (job.error && !body_read(*picture)) continue;
     total += job.size.bytes();
     if (total > max_pictures_bytes)
       throw Error("Cannot load texture " + Zeni::quoted(job.name) + " from " + Zeni::quoted(job.entry.file) +
@@ -263,7 +286,7 @@ Texture_Database::Texture_Database(const std::string &path) {
                   std::to_string(max_pictures_bytes >> 20) + " MiB decoded");
   }
   for (const auto &picture : pictures_)
-    if (picture->job.error) std::rethrow_exception(picture->job.error);
+    if (picture->job.error && !body_read(*picture)) std::rethrow_exception(picture->job.error);
   if (listFault) std::rethrow_exception(listFault);
 
   // Decoding is most of the start-up, so a picture is decoded when it is
@@ -281,18 +304,6 @@ Texture_Database::Texture_Database(const std::string &path) {
     entries_[picture->job.name] = entry;
   }
   for (const auto &picture : pictures_) unmade_ += picture->made ? 0 : 1;
-}
-
-void Texture_Database::decode_start_pictures() {
-  // A fault is told when the picture is first drawn, as any picture's.
-  for (const auto &picture : pictures_) {
-    int expected = waiting;
-    if (!picture->at_start || picture->passed_over ||
-        !picture->state.compare_exchange_strong(expected, decoding, std::memory_order_acq_rel))
-      continue;
-    decode(picture->job);
-    picture->state.store(decoded, std::memory_order_release);
-  }
 }
 
 void Texture_Database::decode_helper() {
@@ -384,8 +395,6 @@ void Texture_Database::add_stand_in() {
 Texture_Database::~Texture_Database() {
   stop_ = true;
   if (helper_.joinable()) helper_.join();
-  for (const auto &picture : pictures_)
-    if (picture->job.surface) SDL_FreeSurface(picture->job.surface);
   for (auto &entry : entries_)
     if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
 }

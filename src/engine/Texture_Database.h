@@ -43,11 +43,10 @@ struct Texture_Entry {
 
 class Texture_Database : public Textures {
 public:
-  // Reads the list and every picture's header. Uses no renderer: it may be
-  // made on a helper thread while the window opens, and that helper then
-  // decodes the start pictures (before the database is handed over).
-  explicit Texture_Database(const std::string &config_path);
-  void decode_start_pictures();
+  // Reads the list and every picture's header; with decode_start, decodes
+  // the start pictures first, before the other headers are read. Uses no
+  // renderer: it may be made on a helper thread while the window opens.
+  explicit Texture_Database(const std::string &config_path, bool decode_start = false);
   ~Texture_Database() override;
   bool contains(const std::string &name) const override;
   bool wraps(const std::string &name) const override;
