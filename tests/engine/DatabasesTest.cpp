@@ -126,6 +126,14 @@ TEST(DatabasesTest, MissingCorruptOrUnreadableFilesAreErrorsNamingTheFile) {
                                             "<texture name=\"X\"/></textures>");
        },
        [] { Zeni::get_Textures(); }, "textures/first.png"},
+      // In a window the first screen's picture is decoded before the rest
+      // of the list is looked at (and freed when the list is refused).
+      {"a start picture before a texture without file",
+       [](TempWorkDir &d) {
+         d.writeFile("config/textures.xml", "<textures><texture name=\"A\" file=\"textures/Lose.png\" "
+                                            "start=\"true\"/><texture name=\"X\"/></textures>");
+       },
+       [] { Zeni::get_Textures(); }, "file"},
   };
   for (const bool window : {false, true})
     for (const auto &c : cases) {
