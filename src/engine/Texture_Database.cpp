@@ -54,8 +54,11 @@ bool every_pixel_opaque(SDL_Surface *surface) {
 // The colour the picture shows most, and the box outside which none shows:
 // texels are counted by their alpha in bins of 16 levels a channel, and the
 // fullest bin gives the mean of its texels (so a white box with a red cross
-// is white, not pink). For a picture in a format it cannot read (or without
-// pixels), mid grey over the whole picture.
+// is white, not pink). A picture larger than 256 x 256 is looked at in every
+// n-th texel of every n-th row, so that the look costs little beside the
+// decoding (its box may then take in a thin edge that shows nothing). For a
+// picture in a format it cannot read (or without pixels), mid grey over the
+// whole picture.
 void find_look(SDL_Surface *surface, Texture_Entry &entry) {
   entry.main = SDL_Color{128, 128, 128, 255};
   entry.seen_x0 = entry.seen_y0 = 0;
@@ -66,15 +69,21 @@ void find_look(SDL_Surface *surface, Texture_Entry &entry) {
                           : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!argb) return;
   if (!SDL_MUSTLOCK(argb) || SDL_LockSurface(argb) == 0) {
+    // At most 65536 texels looked at: the sums fit 32 bits.
+    constexpr std::int64_t most_looked_at = 65536;
+    int step = 1;
+    while (static_cast<std::int64_t>((argb->w + step - 1) / step) * ((argb->h + step - 1) / step) >
+           most_looked_at)
+      ++step;
     struct Bin {
-      std::uint64_t r = 0, g = 0, b = 0, weight = 0;
+      std::uint32_t r = 0, g = 0, b = 0, weight = 0;
     };
     std::vector<Bin> bins(4096);
     int x0 = argb->w, y0 = argb->h, x1 = 0, y1 = 0;
-    for (int y = 0; y < argb->h; ++y) {
+    for (int y = 0; y < argb->h; y += step) {
       const auto *row = reinterpret_cast<const Uint32 *>(static_cast<const Uint8 *>(argb->pixels) +
                                                          static_cast<std::ptrdiff_t>(y) * argb->pitch);
-      for (int x = 0; x < argb->w; ++x) {
+      for (int x = 0; x < argb->w; x += step) {
         const Uint32 texel = row[x], alpha = texel >> 24;
         if (alpha == 0) continue;
         const Uint32 r = texel >> 16 & 0xFFu, g = texel >> 8 & 0xFFu, b = texel & 0xFFu;
@@ -90,6 +99,13 @@ void find_look(SDL_Surface *surface, Texture_Entry &entry) {
       }
     }
     if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
+    if (step > 1 && x0 < x1) {
+      // Texels between those looked at may show.
+      x0 = std::max(0, x0 - (step - 1));
+      y0 = std::max(0, y0 - (step - 1));
+      x1 = std::min(argb->w, x1 + step - 1);
+      y1 = std::min(argb->h, y1 + step - 1);
+    }
     // The first fullest bin, so that a tie is decided the same every time.
     const Bin &most = *std::max_element(bins.begin(), bins.end(),
                                         [](const Bin &a, const Bin &b) { return a.weight < b.weight; });

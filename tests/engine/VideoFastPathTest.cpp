@@ -543,6 +543,26 @@ TEST_F(VideoFastPathTest, BlocksAreRectanglesOfTheirPicturesMainColourWhereItSho
     EXPECT_TRUE(drawn == wanted);
     EXPECT_EQ(wanted != plain, block.texture == &framed) << "the case should draw something";
   }
+
+  // A large opaque picture, looked at in part, still fills its whole
+  // rectangle in one colour.
+  const std::string ramp = "Ramp"; // 600 x 400
+  Zeni::Testing::begin_frame();
+  backdrop();
+  const std::vector<std::uint32_t> plain = frame();
+  Zeni::Testing::begin_frame();
+  backdrop();
+  v.render_blocks({at({100, 100}, {160, 140}, false, Color(), 0.0f, &ramp)});
+  const std::vector<std::uint32_t> drawn = frame();
+  const auto pixel = [](const std::vector<std::uint32_t> &f, int x, int y) { return f[y * 800 + x]; };
+  std::size_t off = 0;
+  for (int y = 95; y < 145; ++y)
+    for (int x = 95; x < 165; ++x) {
+      const bool inside = x >= 100 && x < 160 && y >= 100 && y < 140;
+      off += inside ? pixel(drawn, x, y) != pixel(drawn, 100, 100) : pixel(drawn, x, y) != pixel(plain, x, y);
+    }
+  EXPECT_EQ(off, 0u);
+  EXPECT_NE(pixel(drawn, 159, 139), pixel(plain, 159, 139));
 }
 
 // Many blocks in one call, filled at once, are the pixels SDL draws for
