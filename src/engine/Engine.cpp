@@ -296,7 +296,6 @@ struct Engine::Impl {
   bool sdl_audio = false;
   bool sdl_pads = false;
   bool pads_looked_for = false;
-  bool ttf = false;
   bool vsync = false;
   int mouse_x = 0;
   int mouse_y = 0;
@@ -353,8 +352,6 @@ void Engine::Impl::start(const Options &options) {
   // Forcing a render driver would otherwise turn SDL's batching off.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   if (SDL_Init(0) != 0) throw Error(fill(tr("Cannot start SDL: {0}"), {SDL_GetError()}));
-  if (TTF_Init() != 0) throw Error(fill(tr("Cannot start SDL_ttf: {0}"), {TTF_GetError()}));
-  ttf = true;
   IMG_Init(IMG_INIT_PNG);
 
   // A window draws its frames as headless does, into the picture; the
@@ -515,7 +512,6 @@ void Engine::Impl::teardown() {
   if (mixer_loaded) detail::mixer().quit();
   if (sdl_audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   IMG_Quit();
-  if (ttf) TTF_Quit();
   SDL_Quit();
   detail::set_context(nullptr);
   forget_paths();

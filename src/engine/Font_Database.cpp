@@ -4,6 +4,8 @@
 #include "engine/Error.h"
 #include "engine/Limits.h"
 #include "engine/Paths.h"
+#include "engine/Translate.h"
+#include "engine/Ttf.h"
 #include "engine/Xml_Reading.h"
 
 #include <set>
@@ -13,6 +15,15 @@ namespace Zeni {
 Fonts::~Fonts() = default;
 
 namespace detail {
+
+Font_Database::Library::Library() {
+  const Ttf *library = load_ttf();
+  if (!library || library->init() != 0) throw Error(fill(tr("Cannot start SDL_ttf: {0}"), {SDL_GetError()}));
+}
+
+Font_Database::Library::~Library() {
+  ttf().quit();
+}
 
 Font_Database::Font_Database(const std::string &path) {
   pugi::xml_document doc;

@@ -1,5 +1,6 @@
 // The font database: the fonts listed in config/fonts.xml (file and size in
-// pixels), opened at start-up and found by name.
+// pixels), found by name. It starts the font library (engine/Ttf.h) for as
+// long as it lives.
 #pragma once
 
 #include "engine/Databases.h"
@@ -21,6 +22,13 @@ public:
   std::vector<std::string> names() const override;
 
 private:
+  // Started first, ended last (after every font is closed).
+  struct Library {
+    Library();
+    ~Library();
+    Library(const Library &) = delete;
+    Library &operator=(const Library &) = delete;
+  } library_;
   std::map<std::string, std::unique_ptr<Font_Impl>> fonts_;
 };
 

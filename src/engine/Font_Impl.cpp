@@ -6,6 +6,7 @@
 #include "engine/Paths.h"
 #include "engine/Texture_Database.h"
 #include "engine/Translate.h"
+#include "engine/Ttf.h"
 #include "engine/Video_Impl.h"
 
 namespace Zeni {
@@ -19,7 +20,7 @@ Font_Impl::Font_Impl(std::string name, std::string file, int size, int style)
 
 Font_Impl::~Font_Impl() {
   for (auto &entry : cache_) SDL_DestroyTexture(entry.second.texture);
-  if (font_) TTF_CloseFont(font_);
+  if (font_) ttf().close_font(font_);
 }
 
 void Font_Impl::open() const {
@@ -31,12 +32,12 @@ void Font_Impl::open() const {
     // TRANSLATORS: {0} is a font's name, {1} why it cannot be read.
     throw Error(fill(tr("Cannot load font {0}: {1}"), {Zeni::quoted(name_), e.what()}));
   }
-  font_ = TTF_OpenFontRW(source, 1, size_);
+  font_ = ttf().open_font_rw(source, 1, size_);
   if (!font_)
     // TRANSLATORS: {0} is a font's name, {1} its file, {2} why it cannot be read.
     throw Error(fill(tr("Cannot load font {0} from {1}: {2}"),
-                     {Zeni::quoted(name_), Zeni::quoted(file_), TTF_GetError()}));
-  TTF_SetFontStyle(font_, style_);
+                     {Zeni::quoted(name_), Zeni::quoted(file_), SDL_GetError()}));
+  ttf().set_font_style(font_, style_);
 }
 
 TTF_Font *Font_Impl::face() const {
@@ -46,16 +47,16 @@ TTF_Font *Font_Impl::face() const {
 
 float Font_Impl::get_text_width(const std::string &text) const {
   int w = 0, h = 0;
-  if (text.empty() || TTF_SizeUTF8(face(), text.c_str(), &w, &h) != 0) return 0.0f;
+  if (text.empty() || ttf().size_utf8(face(), text.c_str(), &w, &h) != 0) return 0.0f;
   return static_cast<float>(w);
 }
 
 float Font_Impl::get_text_height() const {
-  return static_cast<float>(TTF_FontHeight(face()));
+  return static_cast<float>(ttf().font_height(face()));
 }
 
 float Font_Impl::get_ascent() const {
-  return static_cast<float>(TTF_FontAscent(face()));
+  return static_cast<float>(ttf().font_ascent(face()));
 }
 
 const Font_Impl::Cached *Font_Impl::rendered(const std::string &text) const {
@@ -69,7 +70,7 @@ const Font_Impl::Cached *Font_Impl::rendered(const std::string &text) const {
     cache_.clear();
   }
   // Rendered in white; the colour is applied per vertex.
-  SDL_Surface *surface = TTF_RenderUTF8_Blended(face(), text.c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface *surface = ttf().render_utf8_blended(face(), text.c_str(), SDL_Color{255, 255, 255, 255});
   if (!surface) return nullptr;
   Cached cached;
   cached.width = surface->w;

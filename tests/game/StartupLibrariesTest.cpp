@@ -38,3 +38,23 @@ TEST(StartupLibraries, TheMixerIsLoadedOnlyWhenASoundDeviceOpens) {
         << report;
   }
 }
+
+// The font library too: opened when the fonts are read, headless or in a
+// window, never as a library the program needs to start.
+TEST(StartupLibraries, TheFontLibraryIsOpenedWhenTheFontsAreRead) {
+  for (const char *arguments : {"--headless --frames 2", "--frames 2"}) {
+    SCOPED_TRACE(arguments);
+    velquor_test::TempWorkDir dir(true);
+    harness::GameCommand command;
+    command.arguments = arguments;
+    command.environment = {{"LD_DEBUG", "files"}};
+    command.errorsApart = true;
+    const harness::GameRun run = harness::runGame(command);
+    ASSERT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    const std::string &report = run.errors;
+    EXPECT_EQ(report.find("file=libSDL2_ttf-2.0.so.0 [0];  needed by"), std::string::npos) << report;
+    EXPECT_NE(report.find("file=libSDL2_ttf-2.0.so.0 [0];  dynamically loaded by"), std::string::npos)
+        << report;
+  }
+}
