@@ -18,6 +18,47 @@ Video::~Video() = default;
 
 namespace detail {
 
+namespace {
+
+// Neighbouring cells of a tiled upright rectangle meet at a cut that may lie
+// between pixels. SDL copies a rectangle from its corner and its size, each
+// cut down to whole pixels, so at a scale where a tile is not a whole number
+// of pixels wide the column (or row) before the cut can be left empty: a
+// seam. Such a cell is made to reach where its neighbour begins (its texture
+// stretched by less than a pixel); the polygon's own right and bottom edges,
+// and a cell that leaves no seam, stay as they are.
+void close_seams(Polygon &cell, double right, double bottom) {
+  if (cell.size() != 4) return;
+  double x0 = cell[0].x, x1 = x0, y0 = cell[0].y, y1 = y0;
+  for (const Clip_Vertex &p : cell) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  // Clipping leaves last-bit differences between opposite cuts.
+  const auto near = [](double a, double b) { return std::abs(a - b) <= 1e-3; };
+  for (const Clip_Vertex &p : cell)
+    if (!((near(p.x, x0) || near(p.x, x1)) && (near(p.y, y0) || near(p.y, y1)))) return; // not upright
+  // The far edge b of a..b where SDL leaves a seam before b (in its floats).
+  const auto reach = [](double a, double b, double edge) {
+    const float fa = static_cast<float>(a), fb = static_cast<float>(b);
+    constexpr float limit = 16384.0f;
+    if (!(b < edge) || !(std::abs(fa) < limit && std::abs(fb) < limit && fa < fb)) return b;
+    const int n = static_cast<int>(fb) - static_cast<int>(fa);
+    if (static_cast<int>(fa) + static_cast<int>(fb - fa) >= static_cast<int>(fb) || n < 1) return b;
+    return static_cast<double>(fa + static_cast<float>(n) + 0.01f);
+  };
+  const double x = reach(x0, x1, right), y = reach(y0, y1, bottom);
+  if (x1 - x0 <= 2e-3 || y1 - y0 <= 2e-3) return;
+  for (Clip_Vertex &p : cell) {
+    if (near(p.x, x1)) p.x = x;
+    if (near(p.y, y1)) p.y = y;
+  }
+}
+
+} // namespace
+
 Video_Impl::Video_Impl(SDL_Renderer *renderer_, SDL_Surface *target, int width_, int height_)
     : renderer(renderer_), width(width_), height(height_),
       batcher_(renderer_, target, width_, height_, stats) {
@@ -382,6 +423,7 @@ void Video_Impl::draw_polygon(const Texture_Entry &texture, const Tri_Vertex *ve
     return;
   }
   tiler_.each_cell(poly, [&](Polygon &cell, double du, double dv) {
+    close_seams(cell, pxmax, pymax);
     emit.du = du;
     emit.dv = dv;
     fan(cell, emit, texture.width, texture.height);

@@ -329,6 +329,34 @@ TEST_F(VideoFastPathTest, ScenesOfOneKindEachMatch) {
 // Wide backdrop bands cross the window's edges at many scales: SDL would
 // stretch such a copy through a temporary surface; split into pieces that
 // stay inside, each texel must still land where it did.
+// A wrapping texture tiled at a scale where a tile is no whole number of
+// pixels wide or tall (as a zoomed-out editor shows its backdrop) leaves no
+// seam between its tiles: every pixel inside is the texture's. (The last
+// tiles are half a tile, two texels: a sliver thinner than that is drawn as
+// triangles about its centre, which SDL fills on its own terms.)
+TEST_F(VideoFastPathTest, TilesMeetWithoutASeamAtAnyScale) {
+  Zeni::Video &v = video();
+  for (const float w : {800.0f, 1000.0f, 1234.5f, 2900.0f, 517.3f, 9100.0f}) {
+    SCOPED_TRACE(w);
+    const float h = w * 0.75f;
+    Zeni::Testing::begin_frame();
+    v.set_2d();
+    // A colour the texture does not have, to show through a seam.
+    v.render_rectangle(Point2f(0, 0), Point2f(800, 600),
+                       Color(1.0f, 0x12 / 255.0f, 0x34 / 255.0f, 0x56 / 255.0f));
+    v.set_2d({Point2f(0.0f, 0.0f), Point2f(w, h)}, {Point2i(0, 0), Point2i(800, 600)});
+    const float x0 = w * 0.013f, y0 = h * 0.017f, x1 = w * 0.987f, y1 = h * 0.971f;
+    v.render(quad("Tile", Color(), Point2f(x0, y0), Point2f(0.0f, 0.0f), Point2f(x1, y0), Point2f(7.5f, 0.0f),
+                  Point2f(x1, y1), Point2f(7.5f, 3.5f), Point2f(x0, y1), Point2f(0.0f, 3.5f)));
+    const std::vector<std::uint32_t> f = frame();
+    std::size_t seams = 0;
+    for (int y = 20; y < 575; ++y)
+      for (int x = 12; x < 787; ++x)
+        seams += (f[static_cast<std::size_t>(y) * 800 + x] & 0xFFFFFFu) == 0x123456u;
+    EXPECT_EQ(seams, 0u);
+  }
+}
+
 TEST_F(VideoFastPathTest, BandsCrossingTheEdgesAtManyScalesMatch) {
   Zeni::Video &v = video();
   const struct {
