@@ -3,17 +3,23 @@
 #include "engine/Context.h"
 #include "engine/SoftwareGl.h"
 #include "engine/Video_Impl.h"
+#include "engine/X11_Picture.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace Zeni::detail {
 
@@ -33,10 +39,13 @@ bool same_layout(const SDL_Surface *s) {
 // scaled (or converted) into them.
 //
 // Where SDL's driver allows the window to be updated off the main thread, a
-// helper shows each frame while the next one is made. At 1x it updates the
-// window (with X11 that waits for the server to copy the pixels) while the
-// next frame's logic runs and its drawing is prepared; the next frame's
-// first pixel waits for it (before_drawing()). Scaled, it scales the frame
+// helper shows each frame while the next one is made. At 1x under X11 the
+// frames take turns in the window's own pixels and a second picture shared
+// with the server (X11_Picture): the helper has the server copy one while
+// the next frame is drawn in the other. Otherwise at 1x it updates the
+// window's own pixels while the next frame's logic runs and its drawing is
+// prepared, and the next frame's first pixel waits for it
+// (before_drawing()). Scaled, it scales the frame
 // while the next one is drawn in a second buffer. The main thread takes the
 // window's surface (which SDL remakes after a resize) only with the helper
 // idle, and waits for it before anything changes the window (finish()).
@@ -45,7 +54,8 @@ class Surface_Presenter : public Presenter {
 public:
   Surface_Presenter(SDL_Window *window, SDL_Surface *target, bool threaded)
       : Presenter(window, target), own_pixels_(target->pixels) {
-    if (threaded) start_helper();
+    if (!threaded) return;
+    start_helper();
   }
   ~Surface_Presenter() override {
     if (helper_.joinable()) {
@@ -64,7 +74,9 @@ public:
     if (scratch_) SDL_FreeSurface(scratch_);
   }
 
-  const char *name() const override { return "window pixels"; }
+  const char *name() const override {
+    return picture_ ? "window pixels and a picture shared with the X server" : "window pixels";
+  }
 
   void begin_frame() override {
     if (!overlapped()) {
@@ -78,6 +90,20 @@ public:
     // then, once the helper is done) it is taken anew.
     int w = 0, h = 0;
     SDL_GetWindowSizeInPixels(window_, &w, &h);
+    if (!picture_tried_ && shown_count_ > 0 && w == target_->w && h == target_->h) {
+      // After the first frame (shown as SDL shows it, and soon).
+      picture_tried_ = true;
+      finish();
+      picture_ = X11_Picture::create(window_, target_->w, target_->h, target_->pitch);
+      if (picture_) release_own_pixels();
+    }
+    in_picture_ = picture_ && picture_next_ && w == target_->w && h == target_->h;
+    if (in_picture_) {
+      // While the server copies the window's own pixels.
+      direct_ = false;
+      target_->pixels = picture_->pixels();
+      return;
+    }
     if (!busy_.load(std::memory_order_acquire) || !shown_ || shown_w_ != w || shown_h_ != h) take_surface();
     direct_ = fits(shown_);
     if (direct_) {
@@ -131,6 +157,7 @@ private:
   // drawn in place) composed into out and, when out is not the window's
   // surface, converted into it; then the surface's rect shown.
   struct Job {
+    bool picture = false; // picture_, drawn in place
     SDL_Surface *from = nullptr, *out = nullptr, *shown = nullptr;
     Placement place;
     bool sharp = false;
@@ -162,6 +189,23 @@ private:
     }
   }
 
+  // The target's own pixels go unused while frames are drawn in the shared
+  // pictures: their memory goes back to the system. Used again (a frame
+  // shown scaled, which draws every pixel anyway) it reads as zeros.
+  void release_own_pixels() {
+#ifdef __linux__
+    const long page = sysconf(_SC_PAGESIZE);
+    if (page <= 0) return;
+    const auto size = static_cast<std::uintptr_t>(page);
+    const auto at = reinterpret_cast<std::uintptr_t>(own_pixels_);
+    const std::uintptr_t begin = (at + size - 1) / size * size;
+    const std::uintptr_t end =
+        (at + static_cast<std::uintptr_t>(target_->pitch) * static_cast<std::uintptr_t>(target_->h)) / size *
+        size;
+    if (end > begin) madvise(reinterpret_cast<void *>(begin), end - begin, MADV_DONTNEED);
+#endif
+  }
+
   void add_second_buffer() {
     if (buffers_[1] || second_) return; // made, or tried once
     second_ = SDL_CreateRGBSurfaceWithFormat(0, target_->w, target_->h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -189,7 +233,8 @@ private:
 
   void start(const Job &job) {
     busy_with_[0] = job.from ? job.from->pixels : nullptr;
-    busy_with_[1] = job.shown->pixels;
+    busy_with_[1] = job.picture ? picture_->pixels() : job.shown->pixels;
+    ++shown_count_;
     {
       std::lock_guard lock(mutex_);
       job_ = job;
@@ -209,6 +254,15 @@ private:
 
   // The finished frame to the helper.
   void hand_over() {
+    if (in_picture_) {
+      in_picture_ = false;
+      finish();
+      Job job;
+      job.picture = true;
+      start(job);
+      picture_next_ = false;
+      return;
+    }
     SDL_Surface *drawn_in = shown_;
     take_surface();
     SDL_Surface *shown = shown_;
@@ -224,6 +278,7 @@ private:
       job.shown = shown;
       job.rect = SDL_Rect{0, 0, shown->w, shown->h};
       start(job);
+      picture_next_ = true;
       return;
     }
     if (!prepare(shown, buffers_[drawn_in_], job)) return; // not shown
@@ -256,6 +311,10 @@ private:
   }
 
   void show(const Job &job) {
+    if (job.picture) {
+      picture_->show();
+      return;
+    }
     if (job.from) {
       if (!compose_picture(job.from, job.out, job.place, job.sharp)) return;
       if (job.out == scratch_ && SDL_BlitSurface(scratch_, nullptr, job.shown, nullptr)) return;
@@ -292,6 +351,12 @@ private:
   SDL_Surface *buffers_[2] = {nullptr, nullptr};
   int drawn_in_ = 0;
   const void *busy_with_[2] = {nullptr, nullptr};
+  // At 1x under X11: a second picture shared with the server (made once
+  // the first frame is shown), whether the next frame at 1x is drawn in it
+  // and whether this one is; frames handed to the helper so far.
+  std::unique_ptr<X11_Picture> picture_;
+  bool picture_tried_ = false, picture_next_ = false, in_picture_ = false;
+  long shown_count_ = 0;
   std::thread helper_;
   std::mutex mutex_;
   std::condition_variable changed_;

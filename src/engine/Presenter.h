@@ -4,7 +4,8 @@
 // once per frame as a whole, scaled to the window with its aspect kept and
 // centred between black bars: filtered ("smooth") or by whole multiples only
 // ("sharp"). At 1x, where the window's own pixels have the target's layout,
-// the frame is drawn straight into them. Under X11 (and SDL's dummy
+// the frame is drawn straight into them (under X11 in turn with a second
+// picture shared with the server). Under X11 (and SDL's dummy
 // driver) a helper thread shows each frame while the next one is made. With a graphics card the picture
 // is instead one texture that the card scales and shows, with vsync.
 // Pointer positions come back through the same placement.

@@ -19,6 +19,16 @@
 #include <string>
 #include <vector>
 
+#ifdef VELQUOR_TEST_X11
+// After gtest: Xlib names a macro None.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <csignal>
+#include <cstdio>
+#include <sys/wait.h>
+#endif
+
 using namespace Zeni;
 using velquor_test::TempWorkDir;
 using velquor_test::WindowedEngine;
@@ -222,6 +232,108 @@ TEST_F(PresenterTest, EveryFrameIsShownWholeAndInTurnWhileTheNextIsMade) {
     }
   }
 }
+
+#ifdef VELQUOR_TEST_X11
+namespace {
+
+// A virtual X server of its own (Xvfb) while it lives, with DISPLAY and
+// SDL's video driver pointed at it; ok() false where Xvfb is missing.
+class VirtualDisplay {
+public:
+  VirtualDisplay() {
+    // Xvfb says its display's number once it takes connections.
+    FILE *out = popen("Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo $!", "r");
+    if (!out) return;
+    char line[64];
+    if (std::fgets(line, sizeof line, out)) pid_ = std::atoi(line);
+    if (pid_ > 0 && std::fgets(line, sizeof line, out))
+      name_.append(":").append(std::to_string(std::atoi(line)));
+    pclose(out);
+    if (name_.empty()) return;
+    for (const char *name : {"DISPLAY", "SDL_VIDEODRIVER"})
+      if (const char *was = std::getenv(name)) before_.emplace_back(name, was);
+    setenv("DISPLAY", name_.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    display_ = XOpenDisplay(name_.c_str());
+  }
+  ~VirtualDisplay() {
+    if (display_) XCloseDisplay(display_);
+    unsetenv("DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    for (const auto &[name, value] : before_) setenv(name.c_str(), value.c_str(), 1);
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  VirtualDisplay(const VirtualDisplay &) = delete;
+  VirtualDisplay &operator=(const VirtualDisplay &) = delete;
+
+  bool ok() const { return display_ != nullptr; }
+  // The window's pixels as the server has them, red, green and blue.
+  Shown pixels(SDL_Window *window) const {
+    Shown s;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return s;
+    SDL_GetWindowSizeInPixels(window, &s.w, &s.h);
+    XImage *image = XGetImage(display_, info.info.x11.window, 0, 0, static_cast<unsigned>(s.w),
+                              static_cast<unsigned>(s.h), AllPlanes, ZPixmap);
+    if (!image) return s;
+    for (int y = 0; y < s.h; ++y)
+      for (int x = 0; x < s.w; ++x)
+        s.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu);
+    XDestroyImage(image);
+    return s;
+  }
+
+private:
+  pid_t pid_ = 0;
+  std::string name_;
+  std::vector<std::pair<std::string, std::string>> before_;
+  Display *display_ = nullptr;
+};
+
+} // namespace
+
+// Under X11 at 1x the frames take turns in the window's own pixels and a
+// second picture shared with the server: what it shows is the headless
+// picture byte for byte, and after each frame that frame, whole.
+TEST_F(PresenterTest, UnderX11TheServerShowsTheHeadlessPictureAndEveryFrameInTurn) {
+  const std::vector<std::uint32_t> picture = headlessPicture();
+  VirtualDisplay x;
+  if (!x.ok()) GTEST_SKIP() << "needs Xvfb";
+  WindowedEngine w;
+  get_Game().push_state(std::make_shared<Scene>());
+  w.step();
+  Testing::finish_presenting();
+  {
+    const Shown s = x.pixels(Testing::window());
+    ASSERT_EQ(s.w, picture_w);
+    ASSERT_EQ(s.h, picture_h);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < picture.size(); ++i)
+      if ((picture[i] & 0xFFFFFFu) != s.pixels[i]) ++differing;
+    EXPECT_EQ(differing, 0u);
+  }
+  get_Game().pop_state();
+  for (int frame = 1; frame <= 6; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    Testing::begin_frame();
+    get_Video().render_rectangle(Point2f(0, 0), Point2f(800, 600), Color(1.0f, 0.0f, frame * 0.1f, 0.5f));
+    Testing::end_frame();
+    Testing::present();
+    Testing::finish_presenting();
+    const Shown s = x.pixels(Testing::window());
+    ASSERT_FALSE(s.pixels.empty());
+    const std::uint32_t want = s.at(400, 300);
+    EXPECT_NEAR(static_cast<int>(want >> 8 & 255u), frame * 0.1 * 255, 1.5);
+    EXPECT_EQ(std::count(s.pixels.begin(), s.pixels.end(), want), static_cast<long>(s.pixels.size()));
+  }
+  // The second picture is made once the first frame is shown.
+  EXPECT_EQ(Testing::presenter_name(), "window pixels and a picture shared with the X server");
+}
+#endif
 
 // The other way of showing the picture, through one texture of an SDL
 // renderer for the window (a graphics card's where there is one), maps the
