@@ -136,8 +136,8 @@ void frames(benchmark::State &state, bool headless) {
     return;
   }
   Run run(level, headless);
-  state.SetLabel(run.label());
   for (int i = 0; i < warm_up_frames; ++i) run.frame(i + 1 == warm_up_frames);
+  state.SetLabel(run.label());
   const double presentingBefore = run.presenting();
   const double waitedBefore = Zeni::Testing::presenter_waited();
   benchmark::IterationCount measured = 0;
@@ -202,8 +202,8 @@ void BM_LevelFrame_WindowAgainstHeadless(benchmark::State &state) {
       for (int turn = 0; turn < 2; ++turn) {
         const bool headless = (turn == 0) == (round % 2 == 0);
         Run run(level, headless);
-        if (!headless) label = run.label();
         for (int i = 0; i < warm_up_frames; ++i) run.frame(i + 1 == warm_up_frames);
+        if (!headless) label = run.label();
         const double waitedBefore = Zeni::Testing::presenter_waited();
         for (int i = 0; i < block; ++i) {
           if (!run.playing()) {
