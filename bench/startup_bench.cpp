@@ -220,12 +220,16 @@ BENCHMARK(BM_WindowedPeakMemory)
 // a window of the same size and presents once, run in turns in the same run,
 // both timed the same way: from launch to the first frame shown in the window
 // (the first_present library preloaded into each), and from launch to exit.
+// bare_title, timed in the same turns, shows what the title itself costs with
+// the game's libraries (its picture and words), however the game orders its work.
 void BM_WindowedStartAgainstBareSDL(benchmark::State &state) {
   if (!haveDisplay(state)) return;
   workDir();
   const std::string bare =
       (std::filesystem::path(velquor_bench::gameBinary()).parent_path() / "bare_window").string();
-  std::vector<double> game, floor, gameExit, floorExit, gameAfter, floorAfter;
+  const std::string bareTitle =
+      (std::filesystem::path(velquor_bench::gameBinary()).parent_path() / "bare_title").string();
+  std::vector<double> game, floor, gameExit, floorExit, gameAfter, floorAfter, title;
   long peak = 0;
   bool gameFirst = false;
   for (auto _ : state) {
@@ -236,6 +240,12 @@ void BM_WindowedStartAgainstBareSDL(benchmark::State &state) {
                             : runProgram({bare}, true);
     }
     gameFirst = !gameFirst;
+    const ChildRun titleRun = runProgram({bareTitle}, true);
+    if (!titleRun.ok || titleRun.firstPresentSeconds < 0) {
+      state.SkipWithError("bare_title failed");
+      return;
+    }
+    title.push_back(titleRun.firstPresentSeconds * 1e3);
     if (!runs[0].ok || !runs[1].ok) {
       state.SkipWithError(!runs[1].ok ? "the game did not start and end cleanly" : "bare_window failed");
       return;
@@ -256,6 +266,8 @@ void BM_WindowedStartAgainstBareSDL(benchmark::State &state) {
   state.counters["game_ms"] = median(game);
   state.counters["bare_ms"] = median(floor);
   state.counters["ratio"] = median(floor) > 0 ? median(game) / median(floor) : 0.0;
+  state.counters["title_ms"] = median(title);
+  state.counters["title_ratio"] = median(floor) > 0 ? median(title) / median(floor) : 0.0;
   state.counters["game_exit_ms"] = median(gameExit);
   state.counters["bare_exit_ms"] = median(floorExit);
   state.counters["exit_ratio"] = median(floorExit) > 0 ? median(gameExit) / median(floorExit) : 0.0;
