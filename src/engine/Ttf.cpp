@@ -1,8 +1,6 @@
 #include "engine/Ttf.h"
 
-#include <SDL.h>
-
-#include <dlfcn.h>
+#include "engine/Run_Time_Library.h"
 
 #include <mutex>
 
@@ -13,27 +11,19 @@ namespace {
 Ttf loaded;
 const Ttf *usable = nullptr;
 
-template <typename Function> bool find(void *library, const char *name, Function &into) {
-  into = reinterpret_cast<Function>(dlsym(library, name));
-  if (!into) SDL_SetError("SDL2_ttf has no %s", name);
-  return into != nullptr;
-}
-
 const Ttf *open_library() {
-  // The name the game was built against; bound lazily, as the mixer.
-  void *library = dlopen("libSDL2_ttf-2.0.so.0", RTLD_LAZY | RTLD_LOCAL);
-  if (!library) {
-    SDL_SetError("Cannot load SDL2_ttf: %s", dlerror());
-    return nullptr;
-  }
+  // The name the game was built against.
+  void *library = open_run_time_library("libSDL2_ttf-2.0.so.0", "SDL2_ttf");
+  if (!library) return nullptr;
+  const auto find = [library](const char *name, auto &into) {
+    return find_function(library, "SDL2_ttf", name, into);
+  };
   Ttf t;
-  const bool all =
-      find(library, "TTF_Init", t.init) && find(library, "TTF_Quit", t.quit) &&
-      find(library, "TTF_OpenFontRW", t.open_font_rw) && find(library, "TTF_CloseFont", t.close_font) &&
-      find(library, "TTF_SetFontStyle", t.set_font_style) && find(library, "TTF_SizeUTF8", t.size_utf8) &&
-      find(library, "TTF_FontHeight", t.font_height) && find(library, "TTF_FontAscent", t.font_ascent) &&
-      find(library, "TTF_RenderUTF8_Blended", t.render_utf8_blended);
-  // Kept open even when incomplete, as the mixer.
+  const bool all = find("TTF_Init", t.init) && find("TTF_Quit", t.quit) &&
+                   find("TTF_OpenFontRW", t.open_font_rw) && find("TTF_CloseFont", t.close_font) &&
+                   find("TTF_SetFontStyle", t.set_font_style) && find("TTF_SizeUTF8", t.size_utf8) &&
+                   find("TTF_FontHeight", t.font_height) && find("TTF_FontAscent", t.font_ascent) &&
+                   find("TTF_RenderUTF8_Blended", t.render_utf8_blended);
   if (!all) return nullptr;
   loaded = t;
   return &loaded;
