@@ -58,27 +58,31 @@ bool GameObject::mayTouch(const GameObject &other) const {
   return boundingRadius() + other.boundingRadius() > distanceTo(other);
 }
 
-void GameObject::addLayers(std::vector<Zeni::Image_Draw> &out) const {
-  const Vector2 half = size / 2.0f;
-  const Zeni::Point2f upperLeft(position.x - half.x, position.y - half.y);
-  const Zeni::Point2f lowerRight(position.x + half.x, position.y + half.y);
-  const Zeni::Point2f centre(position.x, position.y);
-  for (std::size_t i = 0; i < textureNames.size(); ++i) {
-    if (textureNames[i].empty()) continue;
-    const Zeni::Color color = i < layerColors.size() ? layerColors[i] : Zeni::Color();
-    out.push_back(Zeni::Image_Draw{&textureNames[i], upperLeft, lowerRight, centre, angle, flipped, color});
+namespace {
+
+// Each layer render draws, as one picture of render_images, in order.
+template <typename Draw> void forEachLayer(const GameObject &object, Draw draw) {
+  const Vector2 half = object.size / 2.0f;
+  const Zeni::Point2f upperLeft(object.position.x - half.x, object.position.y - half.y);
+  const Zeni::Point2f lowerRight(object.position.x + half.x, object.position.y + half.y);
+  const Zeni::Point2f centre(object.position.x, object.position.y);
+  for (std::size_t i = 0; i < object.textureNames.size(); ++i) {
+    if (object.textureNames[i].empty()) continue;
+    const Zeni::Color color = i < object.layerColors.size() ? object.layerColors[i] : Zeni::Color();
+    draw(Zeni::Image_Draw{&object.textureNames[i], upperLeft, lowerRight, centre, object.angle,
+                          object.flipped, color});
   }
 }
 
+} // namespace
+
+void GameObject::addLayers(std::vector<Zeni::Image_Draw> &out) const {
+  forEachLayer(*this, [&out](const Zeni::Image_Draw &layer) { out.push_back(layer); });
+}
+
 void GameObject::render() const {
-  const Vector2 half = size / 2.0f;
-  const Zeni::Point2f upperLeft(position.x - half.x, position.y - half.y);
-  const Zeni::Point2f lowerRight(position.x + half.x, position.y + half.y);
-  const Zeni::Point2f centre(position.x, position.y);
-  for (std::size_t i = 0; i < textureNames.size(); ++i) {
-    if (textureNames[i].empty()) continue;
-    const Zeni::Color color = i < layerColors.size() ? layerColors[i] : Zeni::Color();
-    Zeni::get_Video().render_image(textureNames[i], upperLeft, lowerRight, angle, 1.0f, centre, flipped,
-                                   color);
-  }
+  forEachLayer(*this, [](const Zeni::Image_Draw &layer) {
+    Zeni::get_Video().render_image(*layer.texture, layer.upper_left, layer.lower_right, layer.angle, 1.0f,
+                                   layer.rotation_point, layer.flipped, layer.color);
+  });
 }
